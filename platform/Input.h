@@ -1,0 +1,35 @@
+#pragma once
+// What the game reads of the player's hands: one pointer (mouse or single
+// touch), the escape-or-back key, and text for input fields.
+#include <string>
+
+#include "common/Vector3.h"
+
+namespace pool::platform {
+
+struct PointerState {
+    Vector2 position;       // screen pixels, origin bottom-left, y up
+    bool held = false;      // primary button / finger down
+    bool pressed = false;   // went down this frame
+    bool released = false;  // went up this frame
+};
+
+struct InputFrame {
+    PointerState pointer;
+    bool escapeOrBack = false;  // escape key or the phone's back key, this frame
+    std::string typedText;      // UTF-8 text typed this frame (paste included)
+    int backspaces = 0;
+    bool enter = false;
+    float scroll = 0.0f;        // wheel notches this frame, + away from the user
+    bool quitRequested = false; // window closed
+};
+
+// Source of one InputFrame per frame (the window, or injected input).
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual InputFrame Poll() = 0;
+    virtual Vector2 ScreenSize() const = 0;  // pixels
+};
+
+}  // namespace pool::platform

@@ -1,0 +1,176 @@
+#pragma once
+// The realtime multiplayer service as the game sees it: connection to a
+// master server, typed lobbies, rooms of actors, remote calls on network
+// views, networked creation and destruction, and object synchronisation.
+//
+// Two backends implement it: the offline one (a local simulation without
+// network) and the network client that speaks to pool-server.
+//
+// All calls run on the main thread. Incoming traffic is dispatched only from
+// Service(), once a frame, to the sink the engine installs.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "common/Vector3.h"
+
+namespace pool::platform {
+
+enum class LobbyType { defaultType, sqlFilter, asyncRandom };
+
+// A lobby descriptor. The game keeps its descriptors for the whole run and
+// compares the client's current lobby with them by identity (address).
+struct LobbyDescriptor {
+    std::string name;
+    LobbyType type = LobbyType::sqlFilter;
+};
+
+struct RoomOptions {
+    int32_t maxPlayers = 0;  // 0 = no limit
+    bool isVisible = true;
+    bool isOpen = true;
+    bool publishUserId = false;
+};
+
+// Detailed client state, as the service reports it.
+enum class ClientState {
+    peerCreated,
+    connectingToMaster,
+    connectedToMaster,
+    joiningLobby,
+    joinedLobby,
+    joining,
+    joined,
+    leaving,
+    disconnecting,
+    disconnected,
+};
+const char* ToString(ClientState state);
+
+// Who a remote call reaches (see the match protocol).
+enum class RpcTarget {
+    all,             // runs on the sender inside the send, then on every other actor
+    allBuffered,     // as `all`, and stored by the room for later joiners
+    othersBuffered,  // every actor but the sender, stored by the room
+    others,          // every actor but the sender
+    actor,           // one actor; runs locally (inside the send) if that is the sender
+};
+
+using RpcArg = std::variant<bool, int32_t, float, std::string, Vector3>;
+enum class RpcArgType : uint8_t { boolean = 0, int32 = 1, float32 = 2, string = 3, vector3 = 4 };
+RpcArgType TypeOf(const RpcArg& arg);
+const char* ToString(RpcArgType type);
+
+struct RpcCall {
+    int32_t viewId = 0;
+    std::string method;
+    std::vector<RpcArg> args;
+    int32_t senderActor = 0;  // stamped by the server (or the local actor for local runs)
+};
+
+// A networked creation: a template built at a pose, with its view ids.
+struct InstantiateInfo {
+    std::string templateName;
+    Vector3 position;
+    Quaternion rotation;
+    int32_t group = 0;
+    int32_t ownerActor = 0;
+    std::vector<int32_t> viewIds;  // one per network view in the template, in tree order
+};
+
+// Streamed state of a synchronised object (balls).
+struct SyncState {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 velocity;
+    Vector3 angularVelocity;
+};
+
+enum class DisconnectCause { none, clientRequest, serverTimeout, connectionLost, refused, versionMismatch, kicked };
+const char* ToString(DisconnectCause cause);
+
+// Receiver of everything the service reports; implemented by the engine.
+class MultiplayerSink {
+public:
+    virtual ~MultiplayerSink() = default;
+    virtual void OnConnectedToMaster() = 0;
+    virtual void OnJoinedLobby() = 0;
+    virtual void OnJoinedRoom() = 0;
+    virtual void OnJoinRandomFailed(int16_t code, std::string_view message) = 0;
+    virtual void OnCreateRoomFailed(int16_t code, std::string_view message) = 0;
+    virtual void OnLeftRoom() = 0;
+    virtual void OnDisconnected(DisconnectCause cause) = 0;
+    virtual void OnPlayerEnteredRoom(int32_t actor) = 0;
+    virtual void OnPlayerLeftRoom(int32_t actor) = 0;
+    virtual void OnRpc(const RpcCall& call) = 0;
+    virtual void OnInstantiate(const InstantiateInfo& info) = 0;
+    virtual void OnDestroy(int32_t viewId) = 0;
+    virtual void OnSync(int32_t viewId, const SyncState& state) = 0;
+};
+
+struct RpcSendOptions {
+    RpcTarget target = RpcTarget::all;
+    int32_t targetActor = 0;  // for RpcTarget::actor
+    // A buffered call that is a pure setter: the room keeps only the latest
+    // per view and method instead of every copy.
+    bool replaceLatest = false;
+};
+
+class MultiplayerClient {
+public:
+    virtual ~MultiplayerClient() = default;
+
+    virtual void SetSink(MultiplayerSink* sink) = 0;
+    // Sends and receives; dispatches received traffic to the sink unless held.
+    virtual void Service() = 0;
+
+    // Connection
+    virtual bool ConnectUsingSettings(std::string_view gameVersion) = 0;
+    virtual void Disconnect() = 0;
+    // Offline mode: a local simulation; switching it on raises connected-to-master.
+    virtual void SetOfflineMode(bool offline) = 0;
+    virtual bool OfflineMode() const = 0;
+    virtual ClientState State() const = 0;
+    virtual bool IsConnected() const = 0;
+    virtual void SetLocalPlayerName(std::string_view name) = 0;
+    virtual std::string LocalPlayerName() const = 0;
+    virtual int32_t CountOfPlayersOnMaster() const = 0;
+
+    // Lobbies and rooms. The lobby pointer must outlive the client's use of it.
+    virtual void JoinLobby(const LobbyDescriptor* lobby) = 0;
+    virtual const LobbyDescriptor* CurrentLobby() const = 0;
+    virtual void JoinRandomRoom() = 0;
+    virtual void CreateRoom(std::string_view name, const RoomOptions& options) = 0;
+    virtual void LeaveRoom() = 0;
+    virtual bool InRoom() const = 0;
+    virtual std::string RoomName() const = 0;
+    virtual int32_t RoomPlayerCount() const = 0;
+    virtual int32_t LocalActorNumber() const = 0;
+    virtual bool IsMasterClient() const = 0;
+
+    // Holds back dispatch of incoming traffic (the networked scene load).
+    virtual void SetDispatchHeld(bool held) = 0;
+
+    // Remote calls. Forms that include the sender run on the sink inside this call.
+    virtual void SendRpc(int32_t viewId, std::string_view method, std::vector<RpcArg> args,
+                         const RpcSendOptions& options) = 0;
+    // Allocates a view id owned by the local actor.
+    virtual int32_t AllocateViewId() = 0;
+    // Networked creation: runs sink->OnInstantiate locally inside the call, then on the others.
+    virtual void Instantiate(const InstantiateInfo& info) = 0;
+    // Networked destruction: runs sink->OnDestroy locally inside the call, then on the others.
+    virtual void Destroy(int32_t viewId) = 0;
+    // Streams the state of an object this peer owns (unbuffered, latest wins).
+    virtual void SendSync(int32_t viewId, const SyncState& state) = 0;
+    // Actor owning a view id (instantiated views; scene views are owned by the master).
+    virtual int32_t OwnerOfView(int32_t viewId) const = 0;
+};
+
+// View ids: scene objects carry fixed ids below kViewIdsPerActor; networked
+// creations get actor * kViewIdsPerActor + n.
+inline constexpr int32_t kViewIdsPerActor = 1000;
+
+}  // namespace pool::platform
