@@ -1,0 +1,157 @@
+#pragma once
+// The messages of the multiplayer protocol. One WebSocket binary message is
+// one operation code byte followed by that operation's payload, encoded with
+// WireFormat. Client-to-server codes are below 64, server-to-client from 64.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "net/Limits.h"
+#include "platform/Multiplayer.h"
+
+namespace pool::net {
+
+enum class OpCode : uint8_t {
+    hello = 1,
+    setPlayerName = 2,
+    joinLobby = 3,
+    joinRandomRoom = 4,
+    createRoom = 5,
+    leaveRoom = 6,
+    sendRpc = 7,
+    instantiate = 8,
+    destroy = 9,
+    sendSync = 10,
+    statsRequest = 11,
+
+    welcome = 64,
+    playersOnMaster = 65,
+    lobbyJoined = 66,
+    roomJoined = 67,
+    joinRandomFailed = 68,
+    createRoomFailed = 69,
+    roomLeft = 70,
+    playerEntered = 71,
+    playerLeft = 72,
+    rpcDelivered = 73,
+    instantiateDelivered = 74,
+    destroyDelivered = 75,
+    syncDelivered = 76,
+    kicked = 77,
+    statsReport = 78,
+};
+
+// Client to server.
+struct Hello {
+    uint16_t protocolVersion = kProtocolVersion;
+    std::string gameVersion;
+    std::string playerName;
+};
+struct SetPlayerName { std::string name; };
+struct JoinLobby {
+    std::string name;
+    platform::LobbyType type = platform::LobbyType::sqlFilter;
+};
+struct JoinRandomRoom {};
+struct CreateRoom {
+    std::string name;
+    platform::RoomOptions options;
+};
+struct LeaveRoom {};
+struct SendRpc {
+    int32_t viewId = 0;
+    std::string method;
+    std::vector<platform::RpcArg> args;
+    platform::RpcTarget target = platform::RpcTarget::all;
+    int32_t targetActor = 0;
+    bool replaceLatest = false;
+};
+// The owner is not sent: the server stamps the sender.
+struct Instantiate {
+    std::string templateName;
+    Vector3 position;
+    Quaternion rotation;
+    int32_t group = 0;
+    std::vector<int32_t> viewIds;
+};
+struct Destroy { int32_t viewId = 0; };
+struct SendSync {
+    int32_t viewId = 0;
+    platform::SyncState state;
+};
+struct StatsRequest {};
+
+// Server to client.
+struct Welcome {
+    uint16_t protocolVersion = 0;
+    int32_t playersOnMaster = 0;
+};
+struct PlayersOnMaster { int32_t count = 0; };
+struct LobbyJoined {
+    std::string name;
+    platform::LobbyType type = platform::LobbyType::sqlFilter;
+};
+struct RoomJoined {
+    std::string name;
+    int32_t localActor = 0;
+    int32_t masterActor = 0;
+    std::vector<int32_t> actors;  // everyone in the room, the joiner included, ascending
+};
+struct JoinRandomFailed {
+    int16_t code = 0;
+    std::string message;
+};
+struct CreateRoomFailed {
+    int16_t code = 0;
+    std::string message;
+};
+struct RoomLeft {};
+struct PlayerEntered { int32_t actor = 0; };
+struct PlayerLeft {
+    int32_t actor = 0;
+    int32_t masterActor = 0;  // the room's master after the leave
+};
+struct RpcDelivered {
+    int32_t senderActor = 0;
+    int32_t viewId = 0;
+    std::string method;
+    std::vector<platform::RpcArg> args;
+};
+struct InstantiateDelivered { platform::InstantiateInfo info; };
+struct DestroyDelivered { int32_t viewId = 0; };
+struct SyncDelivered {
+    int32_t senderActor = 0;
+    int32_t viewId = 0;
+    platform::SyncState state;
+};
+struct Kicked { std::string reason; };
+struct StatsReport { std::string text; };
+
+using Message = std::variant<Hello, SetPlayerName, JoinLobby, JoinRandomRoom, CreateRoom, LeaveRoom, SendRpc,
+                             Instantiate, Destroy, SendSync, StatsRequest, Welcome, PlayersOnMaster, LobbyJoined,
+                             RoomJoined, JoinRandomFailed, CreateRoomFailed, RoomLeft, PlayerEntered, PlayerLeft,
+                             RpcDelivered, InstantiateDelivered, DestroyDelivered, SyncDelivered, Kicked, StatsReport>;
+
+// Error codes of the join-random and create-room failures.
+inline constexpr int16_t kNoMatchFound = 32760;
+inline constexpr int16_t kGameIdAlreadyExists = 32766;
+inline constexpr int16_t kServerFull = 32762;
+inline constexpr int16_t kOperationInvalid = -2;
+
+OpCode OpCodeOf(const Message& message);
+// Appends the encoded message (op code and payload) to out.
+void Encode(const Message& message, std::vector<uint8_t>& out);
+std::vector<uint8_t> Encode(const Message& message);
+
+struct DecodeResult {
+    std::optional<Message> message;
+    std::string error;  // why decoding failed; empty on success
+};
+// Decodes one whole message; trailing bytes, unknown codes and out-of-bound
+// lengths or enum values fail with a reason.
+DecodeResult Decode(std::span<const uint8_t> bytes);
+
+}  // namespace pool::net
