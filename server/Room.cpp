@@ -1,0 +1,103 @@
+#include "server/Room.h"
+
+#include <algorithm>
+
+namespace pool::server {
+
+const RoomMember* Room::FindMember(int32_t actor) const {
+    for (const RoomMember& m : members_)
+        if (m.actor == actor) return &m;
+    return nullptr;
+}
+
+int32_t Room::AddMember(ConnectionId connection) {
+    int32_t actor = nextActor_++;
+    members_.push_back({actor, connection});
+    if (masterActor_ == 0) masterActor_ = actor;
+    return actor;
+}
+
+void Room::RemoveMember(int32_t actor) {
+    std::erase_if(members_, [actor](const RoomMember& m) { return m.actor == actor; });
+    if (masterActor_ == actor) masterActor_ = members_.empty() ? 0 : members_.front().actor;
+}
+
+std::string Room::ReplaceKey(int32_t viewId, const std::string& method) {
+    return std::to_string(viewId) + '/' + method;
+}
+
+bool Room::WouldGrow(const BufferedItem& item) const {
+    if (item.kind == BufferedItem::Kind::call && item.replaceLatest)
+        return replaceable_.count(ReplaceKey(item.viewId, item.method)) == 0;
+    return true;
+}
+
+void Room::AddBuffered(BufferedItem item) {
+    std::string key;
+    if (item.kind == BufferedItem::Kind::call && item.replaceLatest) {
+        key = ReplaceKey(item.viewId, item.method);
+        auto found = replaceable_.find(key);
+        // The newest copy goes to the end so a joiner still sees calls in the order they were made.
+        if (found != replaceable_.end()) Erase(found->second);
+    }
+    if (item.kind == BufferedItem::Kind::creation)
+        for (int32_t v : item.viewIds) viewOwner_[v] = item.ownerActor;
+    buffer_.push_back(std::move(item));
+    if (!key.empty()) replaceable_[key] = std::prev(buffer_.end());
+}
+
+void Room::Erase(std::list<BufferedItem>::iterator it) {
+    if (it->kind == BufferedItem::Kind::call && it->replaceLatest) {
+        auto found = replaceable_.find(ReplaceKey(it->viewId, it->method));
+        if (found != replaceable_.end() && found->second == it) replaceable_.erase(found);
+    }
+    if (it->kind == BufferedItem::Kind::creation)
+        for (int32_t v : it->viewIds) viewOwner_.erase(v);
+    buffer_.erase(it);
+}
+
+const BufferedItem* Room::FindCreation(int32_t viewId) const {
+    if (!HasView(viewId)) return nullptr;
+    for (const BufferedItem& item : buffer_)
+        if (item.kind == BufferedItem::Kind::creation &&
+            std::find(item.viewIds.begin(), item.viewIds.end(), viewId) != item.viewIds.end())
+            return &item;
+    return nullptr;
+}
+
+std::vector<int32_t> Room::RemoveCreation(int32_t viewId) {
+    std::vector<int32_t> views;
+    for (auto it = buffer_.begin(); it != buffer_.end(); ++it) {
+        if (it->kind == BufferedItem::Kind::creation &&
+            std::find(it->viewIds.begin(), it->viewIds.end(), viewId) != it->viewIds.end()) {
+            views = it->viewIds;
+            Erase(it);
+            break;
+        }
+    }
+    for (int32_t v : views) RemoveCallsTo(v);
+    return views;
+}
+
+void Room::RemoveCallsTo(int32_t viewId) {
+    for (auto it = buffer_.begin(); it != buffer_.end();) {
+        auto next = std::next(it);
+        if (it->kind == BufferedItem::Kind::call && it->viewId == viewId) Erase(it);
+        it = next;
+    }
+}
+
+std::vector<int32_t> Room::RemoveItemsOf(int32_t actor) {
+    std::vector<int32_t> views;
+    for (auto it = buffer_.begin(); it != buffer_.end();) {
+        auto next = std::next(it);
+        if (it->ownerActor == actor) {
+            if (it->kind == BufferedItem::Kind::creation) views.insert(views.end(), it->viewIds.begin(), it->viewIds.end());
+            Erase(it);
+        }
+        it = next;
+    }
+    return views;
+}
+
+}  // namespace pool::server

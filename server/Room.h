@@ -1,0 +1,86 @@
+#pragma once
+// One room of a lobby: its actors, its master, and the buffer of calls and
+// networked creations replayed in order to every joiner.
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Multiplayer.h"
+#include "server/Outbox.h"
+
+namespace pool::server {
+
+struct RoomMember {
+    int32_t actor = 0;
+    ConnectionId connection = 0;
+};
+
+// A stored item: a buffered call, a networked creation or the destruction of a scene object.
+struct BufferedItem {
+    enum class Kind { call, creation, sceneDestruction };
+    Kind kind = Kind::call;
+    int32_t ownerActor = 0;  // 0 for items that belong to the room (scene destructions)
+    int32_t viewId = 0;
+    std::string method;            // calls only
+    std::vector<int32_t> viewIds;  // creations only
+    bool replaceLatest = false;
+    SharedBytes bytes;  // the encoded message a joiner receives
+};
+
+class Room {
+public:
+    Room(uint64_t id, std::string name, const platform::RoomOptions& options, uint64_t createdOrder)
+        : id_(id), name_(std::move(name)), options_(options), createdOrder_(createdOrder) {}
+
+    uint64_t Id() const { return id_; }
+    const std::string& Name() const { return name_; }
+    const platform::RoomOptions& Options() const { return options_; }
+    uint64_t CreatedOrder() const { return createdOrder_; }
+    bool IsFull() const { return options_.maxPlayers > 0 && int32_t(members_.size()) >= options_.maxPlayers; }
+    // Open, visible and not full: a random join may pick it.
+    bool AcceptsRandomJoin() const { return options_.isOpen && options_.isVisible && !IsFull(); }
+    bool IsEmpty() const { return members_.empty(); }
+    const std::vector<RoomMember>& Members() const { return members_; }
+    int32_t MasterActor() const { return masterActor_; }
+    const RoomMember* FindMember(int32_t actor) const;
+
+    // Adds a member with the next actor number (from 1); the first becomes master.
+    int32_t AddMember(ConnectionId connection);
+    // Removes the member; the lowest remaining actor becomes master if the master left.
+    void RemoveMember(int32_t actor);
+
+    const std::list<BufferedItem>& Buffer() const { return buffer_; }
+    size_t BufferSize() const { return buffer_.size(); }
+    // Stores an item; a replace-latest call first drops the stored one of the same view and method.
+    void AddBuffered(BufferedItem item);
+    // True when storing this item would add to the buffer rather than replace.
+    bool WouldGrow(const BufferedItem& item) const;
+    // The creation holding this view id, or nullptr.
+    const BufferedItem* FindCreation(int32_t viewId) const;
+    bool HasView(int32_t viewId) const { return viewOwner_.count(viewId) != 0; }
+    // Drops a creation and the stored calls addressed to its views; returns its view ids.
+    std::vector<int32_t> RemoveCreation(int32_t viewId);
+    // Drops stored calls addressed to a view (a destroyed scene object).
+    void RemoveCallsTo(int32_t viewId);
+    // Drops everything the actor stored; returns the view ids of its creations, in creation order.
+    std::vector<int32_t> RemoveItemsOf(int32_t actor);
+
+private:
+    static std::string ReplaceKey(int32_t viewId, const std::string& method);
+    void Erase(std::list<BufferedItem>::iterator it);
+
+    uint64_t id_;
+    std::string name_;
+    platform::RoomOptions options_;
+    uint64_t createdOrder_;
+    std::vector<RoomMember> members_;  // ascending actor numbers
+    int32_t nextActor_ = 1;
+    int32_t masterActor_ = 0;
+    std::list<BufferedItem> buffer_;
+    std::unordered_map<std::string, std::list<BufferedItem>::iterator> replaceable_;
+    std::unordered_map<int32_t, int32_t> viewOwner_;  // view id of a live creation -> creator actor
+};
+
+}  // namespace pool::server

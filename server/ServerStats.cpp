@@ -1,0 +1,20 @@
+#include "server/ServerStats.h"
+
+namespace pool::server {
+
+std::string ServerStats::Format() const {
+    uint64_t rejects = 0;
+    std::string detail;
+    for (const auto& [reason, count] : rejectsByReason) {
+        rejects += count;
+        if (!detail.empty()) detail += ", ";
+        detail += reason + " " + std::to_string(count);
+    }
+    std::string line = "connections " + std::to_string(connections) + ", rooms " + std::to_string(rooms) +
+                       ", messages in " + std::to_string(messagesIn) + ", out " + std::to_string(messagesOut) +
+                       ", rejects " + std::to_string(rejects);
+    if (!detail.empty()) line += " (" + detail + ")";
+    return line;
+}
+
+}  // namespace pool::server
