@@ -10,6 +10,7 @@ struct LocationCase {
     ProfileSources sources;
     std::filesystem::path expected;
 };
+void PrintTo(const LocationCase& location, std::ostream* out) { *out << location.name; }
 
 class ProfileLocationTest : public testing::TestWithParam<LocationCase> {};
 

@@ -16,6 +16,7 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<platform::SettingsStore>(const std::filesystem::path& folder)> make;
 };
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 class SettingsStoreTest : public testing::TestWithParam<StoreKind> {
 protected:
