@@ -100,11 +100,16 @@ TEST_F(SqliteSettingsStoreTest, AcknowledgedWritesSurviveAKilledProcess) {
     }
     close(acknowledgements[1]);
     int32_t acknowledged = 0;
-    for (int i = 0; i < 20; ++i) ASSERT_EQ(read(acknowledgements[0], &acknowledged, sizeof acknowledged), 4);
+    bool readAll = true;
+    for (int i = 0; i < 20 && readAll; ++i) {
+        readAll = read(acknowledgements[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged;
+    }
+    // The writer is killed in the middle of its stream of writes, whatever was read.
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     close(acknowledgements[0]);
+    ASSERT_TRUE(readAll);
     ASSERT_TRUE(WIFSIGNALED(status));
 
     SqliteSettingsStore reopened(file);
