@@ -1,0 +1,142 @@
+#include "assets/AssetLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ImageStats.h"
+#include "common/Log.h"
+
+namespace pool::assets {
+namespace {
+
+class CountingRenderer : public platform::Renderer {
+public:
+    platform::TextureId CreateTexture(const platform::Image& image) override {
+        sizes.push_back(image.width * image.height);
+        return static_cast<platform::TextureId>(sizes.size());
+    }
+    void DestroyTexture(platform::TextureId) override {}
+    void Render(const platform::DrawList&) override {}
+    float MeasureText(std::string_view, float, bool) const override { return 0; }
+    bool ReadPixels(platform::Image&) override { return false; }
+    std::vector<int> sizes;
+};
+
+class CountingAudio : public platform::AudioDevice {
+public:
+    platform::ClipId CreateClip(const platform::AudioClipData& clip) override {
+        names.push_back(clip.name);
+        return static_cast<platform::ClipId>(names.size());
+    }
+    platform::VoiceId Play(platform::ClipId, float, bool) override { return 0; }
+    void Stop(platform::VoiceId) override {}
+    void SetPaused(platform::VoiceId, bool) override {}
+    void SetVolume(platform::VoiceId, float) override {}
+    bool IsPlaying(platform::VoiceId) const override { return false; }
+    std::vector<std::string> names;
+};
+
+const AssetLibrary& Library() {
+    static const AssetLibrary library;
+    return library;
+}
+
+struct Expected {
+    std::string name;
+    int width;
+    int height;
+    size_t minColours;
+};
+
+std::vector<Expected> ExpectedPictures() {
+    std::vector<Expected> e;
+    e.push_back({"ball_cue", 512, 256, 5});
+    for (int n = 1; n <= 15; ++n) e.push_back({"ball_" + std::to_string(n), 512, 256, 40});
+    for (const char* c : {"blue", "brown", "green", "orange", "purple", "red", "yellow"}) {
+        e.push_back({std::string("icon_solid_") + c, 96, 96, 200});
+        e.push_back({std::string("icon_stripe_") + c, 96, 96, 200});
+    }
+    e.push_back({"icon_black", 96, 96, 100});
+    e.push_back({"icon_white", 96, 96, 100});
+    for (int n = 1; n <= 15; ++n) e.push_back({"icon_ball_" + std::to_string(n), 96, 96, 200});
+    for (int i = 0; i < 8; ++i) e.push_back({"avatar_" + std::to_string(i), 256, 256, 300});
+    for (int i = 1; i <= 3; ++i) e.push_back({"cue_" + std::to_string(i), 1024, 32, 200});
+    const Expected singles[] = {
+        {"coin", 128, 128, 200},       {"wheel", 512, 512, 300},     {"wheel_sector", 256, 256, 50},
+        {"wheel_pointer", 64, 96, 30}, {"button", 256, 96, 40},      {"panel", 256, 256, 40},
+        {"ring", 256, 256, 2},         {"arrows", 256, 256, 10},     {"shadow", 128, 128, 50},
+        {"warning", 128, 128, 10},     {"spin_ball", 256, 256, 100}, {"dot", 64, 64, 50},
+        {"star", 128, 128, 50},        {"sparkle", 128, 128, 50},    {"power_bar", 64, 512, 200},
+        {"circle", 128, 128, 2},       {"cloth", 512, 256, 30},      {"rail_wood", 512, 64, 200},
+    };
+    for (const Expected& s : singles) e.push_back(s);
+    return e;
+}
+
+TEST(AssetLibrary, EveryPictureHasItsSizeAndIsNotBlank) {
+    const AssetLibrary& library = Library();
+    std::printf("asset generation: %.1f ms for %zu pictures and %zu sounds\n", library.GenerationMilliseconds(),
+                library.ImageNames().size(), library.ClipNames().size());
+    std::vector<Expected> expected = ExpectedPictures();
+    EXPECT_EQ(library.ImageNames().size(), expected.size());
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        const platform::Image* image = library.FindImage(e.name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width, e.width);
+        EXPECT_EQ(image->height, e.height);
+        EXPECT_EQ(image->rgba.size(), static_cast<size_t>(e.width) * e.height * 4);
+        EXPECT_GT(test::CoveredShare(*image), 0.05);
+        EXPECT_GE(test::DistinctColours(*image), e.minColours);
+    }
+}
+
+TEST(AssetLibrary, EverySoundIsThere) {
+    std::set<std::string> names;
+    for (const std::string& n : Library().ClipNames()) names.insert(n);
+    EXPECT_EQ(names, (std::set<std::string>{"ball_click", "cue_strike", "pocket", "button_click", "music_loop"}));
+}
+
+TEST(AssetLibrary, UploadsEveryPictureAndFindsItsIdByName) {
+    AssetLibrary library;
+    CountingRenderer renderer;
+    CountingAudio audio;
+    library.UploadTextures(renderer);
+    library.CreateClips(audio);
+    EXPECT_EQ(renderer.sizes.size(), library.ImageNames().size());
+    std::set<platform::TextureId> ids;
+    for (const std::string& name : library.ImageNames()) ids.insert(library.Texture(name));
+    EXPECT_EQ(ids.size(), library.ImageNames().size());
+    EXPECT_EQ(ids.count(0), 0u);
+    EXPECT_EQ(audio.names.size(), 5u);
+    EXPECT_NE(library.Clip("music_loop"), 0u);
+}
+
+TEST(AssetLibrary, UnknownNameGivesNoneAndLogsTheName) {
+    std::vector<std::string> errors;
+    SetLogSink([&](bool isError, std::string_view line) {
+        if (isError) errors.emplace_back(line);
+    });
+    EXPECT_EQ(Library().Texture("ball_16"), 0u);
+    EXPECT_EQ(Library().Clip("applause"), 0u);
+    EXPECT_EQ(Library().FindImage("ball_16"), nullptr);
+    SetLogSink(nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("ball_16"), std::string::npos);
+    EXPECT_NE(errors[1].find("applause"), std::string::npos);
+}
+
+TEST(AssetLibrary, GenerationIsDeterministic) {
+    AssetLibrary other;
+    for (const char* name : {"ball_11", "avatar_4", "cloth", "cue_2"})
+        EXPECT_EQ(other.FindImage(name)->rgba, Library().FindImage(name)->rgba) << name;
+    EXPECT_EQ(other.FindClip("music_loop")->samples, Library().FindClip("music_loop")->samples);
+}
+
+}  // namespace
+}  // namespace pool::assets
