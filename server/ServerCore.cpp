@@ -19,9 +19,9 @@ bool InActorRange(int32_t viewId, int32_t actor) {
 
 ServerCore::ServerCore(Outbox& outbox, ServerLimits limits) : outbox_(outbox), limits_(limits) {}
 
-void ServerCore::OnConnected(ConnectionId connection, std::string_view address) {
+void ServerCore::OnConnected(ConnectionId connection, std::string_view address, double now) {
     Connection c{connection, std::string(address), false, {}, {}, false, {}, 0, 0,
-                 TokenBucket(limits_.messagesPerSecond, limits_.messageBurst), 0};
+                 TokenBucket(limits_.messagesPerSecond, limits_.messageBurst), 0, now};
     connections_.emplace(connection, std::move(c));
     stats_.connections = int64_t(connections_.size());
 }
@@ -294,7 +294,16 @@ int32_t ServerCore::PlayersOnMaster(const std::string& gameVersion) const {
     return found == playersByVersion_.end() ? 0 : found->second;
 }
 
-void ServerCore::Tick(double) {
+void ServerCore::CountRefused(const std::string& reason, std::string_view address) {
+    ++stats_.rejectsByReason[reason];
+    LogError("server: connection from " + std::string(address) + " refused: " + reason);
+}
+
+void ServerCore::Tick(double now) {
+    std::vector<ConnectionId> silent;
+    for (const auto& [id, c] : connections_)
+        if (!c.greeted && now - c.connectedAt > limits_.helloTimeoutSeconds) silent.push_back(id);
+    for (ConnectionId id : silent) Reject(id, "hello time-out");
     std::map<std::string, SharedBytes> changed;
     for (const auto& [version, count] : playersByVersion_) {
         auto last = lastSentCount_.find(version);

@@ -26,21 +26,24 @@ struct ServerLimits {
     double messageBurst = 2000.0;       // messages a connection may send at once
     size_t maxBufferedPerRoom = 10000;  // stored calls and creations per room
     size_t maxRooms = 20000;
+    double helloTimeoutSeconds = 10.0;  // from connection to hello, seconds
 };
 
 class ServerCore {
 public:
     explicit ServerCore(Outbox& outbox, ServerLimits limits = {});
 
-    // A transport connection was accepted from this address.
-    void OnConnected(ConnectionId connection, std::string_view address);
+    // A transport connection was accepted from this address at now (seconds, monotonic).
+    void OnConnected(ConnectionId connection, std::string_view address, double now = 0.0);
     // Handles one whole message received at now (seconds, monotonic). Returns
     // false when the message broke a rule: the connection was told why, closed and forgotten.
     bool OnMessage(ConnectionId connection, std::span<const uint8_t> bytes, double now);
     // The transport lost or closed the connection; it leaves its room. Unknown ids are ignored.
     void OnDisconnected(ConnectionId connection, std::string_view reason);
-    // Periodic work (call about once a second): player-count notices.
+    // Periodic work (call about once a second): player-count notices and the hello time-out.
     void Tick(double now);
+    // Counts and logs a connection the transport refused before it reached the logic.
+    void CountRefused(const std::string& reason, std::string_view address);
 
     // Closes a connection for a rule the transport enforces (oversized frame, slow reader).
     void Reject(ConnectionId connection, const std::string& reason);
@@ -61,6 +64,7 @@ private:
         int32_t actor = 0;
         TokenBucket bucket;
         uint64_t messagesIn = 0;
+        double connectedAt = 0.0;
     };
     struct Lobby {
         std::vector<uint64_t> roomsOldestFirst;

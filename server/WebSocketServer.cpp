@@ -1,0 +1,339 @@
+// The only translation unit of the server that includes Beast: it compiles slowly.
+#include <utility>
+
+#include "server/WebSocketServer.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <deque>
+#include <unordered_map>
+
+#include "common/Log.h"
+#include "net/Limits.h"
+
+namespace pool::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+std::chrono::steady_clock::duration Seconds(double s) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+}
+
+}  // namespace
+
+class Session;
+
+class WebSocketServer::Impl : public Outbox {
+public:
+    explicit Impl(ServerSettings settings)
+        : settings_(std::move(settings)),
+          core_(*this, settings_.limits),
+          acceptor_(ioc_),
+          signals_(ioc_),
+          tickTimer_(ioc_),
+          start_(std::chrono::steady_clock::now()) {}
+
+    bool Start();
+    uint16_t Port() const { return port_; }
+    void HandleSignals();
+    void Run() { ioc_.run(); }
+    void Stop() {
+        asio::post(ioc_, [this] { Shutdown(); });
+    }
+    void LogStatsSoon() {
+        asio::post(ioc_, [this] { Log("server: stats: " + core_.Stats().Format()); });
+    }
+
+    double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+    ServerCore& Core() { return core_; }
+    const ServerSettings& Settings() const { return settings_; }
+    asio::io_context& Io() { return ioc_; }
+    void SessionAccepted(const std::shared_ptr<Session>& session);
+    void SessionEnded(ConnectionId id, const std::string& address, const std::string& reason);
+
+    void Send(ConnectionId connection, const SharedBytes& bytes) override;
+    void Close(ConnectionId connection, std::string_view reason) override;
+
+private:
+    void Accept();
+    void Tick();
+    void Shutdown();
+
+    ServerSettings settings_;
+    ServerCore core_;
+    asio::io_context ioc_{1};
+    tcp::acceptor acceptor_;
+    asio::signal_set signals_;
+    asio::steady_timer tickTimer_;
+    std::chrono::steady_clock::time_point start_;
+    double lastStatsLog_ = 0.0;
+    uint16_t port_ = 0;
+    bool stopping_ = false;
+    ConnectionId nextId_ = 1;
+    std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
+    std::unordered_map<std::string, int> connectionsPerAddress_;
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(tcp::socket socket, WebSocketServer::Impl& server, ConnectionId id, std::string address)
+        : ws_(std::move(socket)), server_(server), id_(id), address_(std::move(address)) {}
+
+    ConnectionId Id() const { return id_; }
+    const std::string& Address() const { return address_; }
+
+    void Start() {
+        // Until the WebSocket handshake is done the TCP stream's own deadline applies.
+        beast::get_lowest_layer(ws_).expires_after(Seconds(server_.Settings().handshakeTimeoutSeconds));
+        ws_.read_message_max(net::kMaxMessageBytes);
+        ws_.async_accept(beast::bind_front_handler(&Session::OnAccept, shared_from_this()));
+    }
+
+    void Enqueue(const SharedBytes& bytes) {
+        if (!accepted_ || closeRequested_ || ended_) return;
+        queuedBytes_ += bytes->size();
+        queue_.push_back(bytes);
+        if (queuedBytes_ > server_.Settings().maxQueuedBytesPerConnection) {
+            // Rejecting re-enters the room logic, which may be sending right now: do it next turn.
+            closeRequested_ = true;
+            asio::post(server_.Io(), [self = shared_from_this()] {
+                self->server_.Core().Reject(self->id_, "send queue full");
+                self->Abort();
+            });
+            return;
+        }
+        if (!writing_) DoWrite();
+    }
+
+    void RequestClose(std::string_view reason) {
+        if (ended_) return;
+        closeRequested_ = true;
+        closeReason_ = std::string(reason.substr(0, 120));
+        if (!writing_) DoClose();
+    }
+
+    void Abort() {
+        if (ended_) return;
+        beast::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+    }
+
+private:
+    void OnAccept(beast::error_code ec) {
+        if (ec) {
+            std::string reason = ec == beast::error::timeout ? "handshake time-out" : "handshake failed";
+            server_.Core().CountRefused(reason, address_ + " (" + ec.message() + ")");
+            End(reason);
+            return;
+        }
+        beast::get_lowest_layer(ws_).expires_never();
+        websocket::stream_base::timeout timeout{};
+        timeout.handshake_timeout = Seconds(server_.Settings().handshakeTimeoutSeconds);
+        timeout.idle_timeout = Seconds(server_.Settings().idleTimeoutSeconds);
+        timeout.keep_alive_pings = true;
+        ws_.set_option(timeout);
+        ws_.binary(true);
+        accepted_ = true;
+        server_.Core().OnConnected(id_, address_, server_.Now());
+        DoRead();
+    }
+
+    void DoRead() { ws_.async_read(buffer_, beast::bind_front_handler(&Session::OnRead, shared_from_this())); }
+
+    void OnRead(beast::error_code ec, size_t) {
+        if (ec) {
+            if (ec == websocket::error::closed) End("closed by the client");
+            else if (ec == beast::error::timeout) End("peer silent (ping time-out)");
+            else if (ec == websocket::error::message_too_big) {
+                server_.Core().Reject(id_, "message too large");
+                End("message too large");
+            } else End("connection lost: " + ec.message());
+            return;
+        }
+        if (!ws_.got_binary()) {
+            server_.Core().Reject(id_, "text frame");
+        } else {
+            auto data = buffer_.cdata();
+            server_.Core().OnMessage(id_, {static_cast<const uint8_t*>(data.data()), data.size()}, server_.Now());
+        }
+        buffer_.consume(buffer_.size());
+        if (!closeRequested_) DoRead();
+        else CloseIfIdle();
+    }
+
+    void CloseIfIdle() {
+        if (!writing_) DoClose();
+    }
+
+    void DoWrite() {
+        writing_ = true;
+        ws_.async_write(asio::buffer(*queue_.front()), beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
+    }
+
+    void OnWrite(beast::error_code ec, size_t) {
+        writing_ = false;
+        queuedBytes_ -= queue_.front()->size();
+        queue_.pop_front();
+        if (ec) {
+            Abort();
+            return;
+        }
+        if (!queue_.empty()) DoWrite();
+        else if (closeRequested_) DoClose();
+    }
+
+    void DoClose() {
+        if (closeStarted_ || ended_) return;
+        closeStarted_ = true;
+        ws_.async_close(websocket::close_reason(websocket::close_code::policy_error, closeReason_),
+                        [self = shared_from_this()](beast::error_code) { self->Abort(); });
+    }
+
+    void End(const std::string& reason) {
+        if (ended_) return;
+        ended_ = true;
+        Abort();
+        server_.SessionEnded(id_, address_, reason);
+    }
+
+    websocket::stream<beast::tcp_stream> ws_;
+    beast::flat_buffer buffer_;
+    WebSocketServer::Impl& server_;
+    ConnectionId id_;
+    std::string address_;
+    std::deque<SharedBytes> queue_;
+    size_t queuedBytes_ = 0;
+    bool accepted_ = false;
+    bool writing_ = false;
+    bool closeRequested_ = false;
+    bool closeStarted_ = false;
+    bool ended_ = false;
+    std::string closeReason_;
+};
+
+bool WebSocketServer::Impl::Start() {
+    beast::error_code ec;
+    auto address = asio::ip::make_address(settings_.bindAddress, ec);
+    if (ec) {
+        LogError("server: bad bind address \"" + settings_.bindAddress + "\": " + ec.message());
+        return false;
+    }
+    tcp::endpoint endpoint(address, settings_.port);
+    acceptor_.open(endpoint.protocol(), ec);
+    if (!ec) acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor_.bind(endpoint, ec);
+    if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        LogError("server: cannot listen on " + settings_.bindAddress + ":" + std::to_string(settings_.port) + ": " +
+                 ec.message());
+        return false;
+    }
+    port_ = acceptor_.local_endpoint().port();
+    Log("server: listening on " + settings_.bindAddress + ":" + std::to_string(port_));
+    Accept();
+    Tick();
+    return true;
+}
+
+void WebSocketServer::Impl::HandleSignals() {
+    signals_.add(SIGINT);
+    signals_.add(SIGTERM);
+    signals_.add(SIGUSR1);
+    signals_.async_wait([this](beast::error_code ec, int signal) {
+        if (ec) return;
+        if (signal == SIGUSR1) {
+            Log("server: stats: " + core_.Stats().Format());
+            HandleSignals();
+            return;
+        }
+        Log("server: signal " + std::to_string(signal) + ", shutting down");
+        Shutdown();
+    });
+}
+
+void WebSocketServer::Impl::Accept() {
+    acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
+        if (stopping_) return;
+        if (!ec) {
+            beast::error_code ignored;
+            std::string address = socket.remote_endpoint(ignored).address().to_string();
+            socket.set_option(tcp::no_delay(true), ignored);
+            int& count = connectionsPerAddress_[address];
+            if (count >= settings_.maxConnectionsPerAddress) {
+                core_.CountRefused("too many connections from one address", address);
+                socket.close(ignored);
+            } else {
+                ++count;
+                auto session = std::make_shared<Session>(std::move(socket), *this, nextId_++, address);
+                sessions_.emplace(session->Id(), session);
+                session->Start();
+            }
+        } else {
+            LogError("server: accept failed: " + ec.message());
+        }
+        Accept();
+    });
+}
+
+void WebSocketServer::Impl::SessionEnded(ConnectionId id, const std::string& address, const std::string& reason) {
+    core_.OnDisconnected(id, reason);
+    if (sessions_.erase(id) != 0) {
+        auto found = connectionsPerAddress_.find(address);
+        if (found != connectionsPerAddress_.end() && --found->second <= 0) connectionsPerAddress_.erase(found);
+    }
+}
+
+void WebSocketServer::Impl::Send(ConnectionId connection, const SharedBytes& bytes) {
+    auto found = sessions_.find(connection);
+    if (found != sessions_.end()) found->second->Enqueue(bytes);
+}
+
+void WebSocketServer::Impl::Close(ConnectionId connection, std::string_view reason) {
+    auto found = sessions_.find(connection);
+    if (found != sessions_.end()) found->second->RequestClose(reason);
+}
+
+void WebSocketServer::Impl::Tick() {
+    tickTimer_.expires_after(std::chrono::seconds(1));
+    tickTimer_.async_wait([this](beast::error_code ec) {
+        if (ec || stopping_) return;
+        double now = Now();
+        core_.Tick(now);
+        if (now - lastStatsLog_ >= settings_.statsLogIntervalSeconds) {
+            lastStatsLog_ = now;
+            Log("server: stats: " + core_.Stats().Format());
+        }
+        Tick();
+    });
+}
+
+void WebSocketServer::Impl::Shutdown() {
+    if (stopping_) return;
+    stopping_ = true;
+    beast::error_code ignored;
+    acceptor_.close(ignored);
+    signals_.cancel(ignored);
+    tickTimer_.cancel();
+    // Copy first: ending a session erases it from the map.
+    std::vector<std::shared_ptr<Session>> open;
+    for (auto& [id, s] : sessions_) open.push_back(s);
+    for (auto& s : open) s->Abort();
+    Log("server: stopped; " + core_.Stats().Format());
+}
+
+WebSocketServer::WebSocketServer(ServerSettings settings) : impl_(std::make_unique<Impl>(std::move(settings))) {}
+WebSocketServer::~WebSocketServer() = default;
+bool WebSocketServer::Start() { return impl_->Start(); }
+uint16_t WebSocketServer::Port() const { return impl_->Port(); }
+void WebSocketServer::HandleSignals() { impl_->HandleSignals(); }
+void WebSocketServer::Run() { impl_->Run(); }
+void WebSocketServer::Stop() { impl_->Stop(); }
+void WebSocketServer::LogStatsSoon() { impl_->LogStatsSoon(); }
+
+}  // namespace pool::server

@@ -1,0 +1,53 @@
+#pragma once
+// pool-server's transport: Boost.Beast WebSocket connections on one event
+// loop, feeding whole binary messages to the room logic (ServerCore).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "server/ServerCore.h"
+
+namespace pool::server {
+
+// Port the server listens on and the client connects to unless told otherwise.
+inline constexpr uint16_t kDefaultPort = 7350;
+
+struct ServerSettings {
+    std::string bindAddress = "127.0.0.1";
+    uint16_t port = kDefaultPort;  // 0 picks a free port (tests)
+    ServerLimits limits;
+    int maxConnectionsPerAddress = 64;
+    double handshakeTimeoutSeconds = 5.0;  // TCP accept to finished WebSocket handshake, seconds
+    // A peer silent for half of this is pinged; silent for all of it, it is taken as gone (seconds).
+    double idleTimeoutSeconds = 4.0;
+    size_t maxQueuedBytesPerConnection = 1 << 20;  // unsent bytes before a slow reader is cut off
+    double statsLogIntervalSeconds = 60.0;
+};
+
+class WebSocketServer {
+public:
+    explicit WebSocketServer(ServerSettings settings);
+    ~WebSocketServer();
+    WebSocketServer(const WebSocketServer&) = delete;
+    WebSocketServer& operator=(const WebSocketServer&) = delete;
+
+    // Binds and listens; false (with a log line) when the address cannot be used.
+    bool Start();
+    // The port actually bound (useful with port 0); valid after Start.
+    uint16_t Port() const;
+    // Stops on SIGINT or SIGTERM and logs the stats on SIGUSR1.
+    void HandleSignals();
+    // Runs the event loop on the calling thread until Stop.
+    void Run();
+    // Closes every connection and ends Run; safe from any thread.
+    void Stop();
+    // Asks the loop to log the stats line; safe from any thread.
+    void LogStatsSoon();
+
+private:
+    class Impl;
+    friend class Session;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pool::server
