@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "tests/physics/PhysicsTestHelpers.h"
+#include "tests/physics/RackedTable.h"
+
+namespace pool::physics_test {
+namespace {
+
+constexpr float kBreakLimit = 15.0f;  // seconds of simulated time
+
+struct BreakResult {
+    int steps = 0;
+    bool atRest = false;
+    uint64_t hash = 0;
+    float spreadX = 0.0f;  // units between the leftmost and rightmost ball
+};
+
+BreakResult PlayBreak() {
+    RackedTable table = BuildRackedTable();
+    table.world->SetLinearVelocity(table.balls[0], {table.tuning.fullPowerSpeed, 0, 0});
+    BreakResult result;
+    result.steps = StepUntilRest(table, kBreakLimit);
+    result.atRest = AllBallsAtRest(table);
+    result.hash = table.world->StateHash();
+    float low = 1e9f;
+    float high = -1e9f;
+    for (platform::BodyId ball : table.balls) {
+        float x = table.world->GetBodyPose(ball).position.x;
+        low = std::min(low, x);
+        high = std::max(high, x);
+    }
+    result.spreadX = high - low;
+    return result;
+}
+
+TEST(TableTuning, RackStruckAtFullPowerComesToRestAndReplaysIdentically) {
+    BreakResult first = PlayBreak();
+    BreakResult second = PlayBreak();
+
+    EXPECT_TRUE(first.atRest) << "still moving after " << kBreakLimit << " s";
+    EXPECT_GT(first.spreadX, 10.0f) << "the rack scatters";
+    EXPECT_EQ(first.steps, second.steps);
+    EXPECT_EQ(first.hash, second.hash);
+}
+
+// Straight at the foot cushion, at an angle, and into a corner. A step may
+// carry the ball into the cushion by up to one step's travel; it must come back.
+class FullPowerAtCushion : public ::testing::TestWithParam<Vector3> {};
+
+TEST_P(FullPowerAtCushion, FullPowerShotAtCushionDoesNotTunnel) {
+    RackedTable table = BuildEmptyTable();
+    platform::BodyId ball = AddBall(table, 14.0f, 5.0f);
+    Vector3 direction = GetParam().Normalized();
+    float speed = table.tuning.fullPowerSpeed;
+    table.world->SetLinearVelocity(ball, direction * speed);
+    float stepTravel = speed * table.tuning.fixedStep;
+    float limitX = table.tuning.tableLength * 0.5f - table.tuning.ballRadius + stepTravel;
+    float limitZ = table.tuning.tableWidth * 0.5f - table.tuning.ballRadius + stepTravel;
+    for (int i = 0; i < 240; ++i) {
+        table.world->Step(table.tuning.fixedStep);
+        Vector3 p = table.world->GetBodyPose(ball).position;
+        ASSERT_LT(std::fabs(p.x), limitX) << "step " << i;
+        ASSERT_LT(std::fabs(p.z), limitZ) << "step " << i;
+        ASSERT_LT(p.y, 1.0f) << "jumped the cushion at step " << i;
+    }
+    EXPECT_LT(table.world->GetBodyPose(ball).position.x, 14.0f) << "came back off the cushion";
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, FullPowerAtCushion,
+                         ::testing::Values(Vector3{1, 0, 0}, Vector3{1, 0, 0.6f}, Vector3{1, 0, 1}));
+
+TEST(TableTuning, BallFarFasterThanFullPowerDoesNotPassThroughAThinWall) {
+    auto world = MakeWorld();
+    AddStaticBox(*world, {10, 0, 0}, {0.05f, 2, 2});
+    TestBall ball = AddTestBall(*world, {0, 0, 0});
+    world->SetLinearVelocity(ball.body, {400, 0, 0});
+    StepFor(*world, 0.1f);
+    EXPECT_LT(world->GetBodyPose(ball.body).position.x, 10.0f);
+}
+
+TEST(TableTuning, BallDroppedHalfAboveClothSettles) {
+    RackedTable table = BuildEmptyTable();
+    platform::BodyId ball = AddBall(table, 0, 0);
+    float radius = table.tuning.ballRadius;
+    table.world->SetBodyPose(ball, {{0, radius + 0.5f, 0}, Quaternion::Identity()});
+
+    bool landed = false;
+    float highestAfterLanding = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        table.world->Step(table.tuning.fixedStep);
+        float y = table.world->GetBodyPose(ball).position.y;
+        landed = landed || y < radius + 0.01f;
+        if (landed) highestAfterLanding = std::max(highestAfterLanding, y);
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_LT(highestAfterLanding, radius + 0.01f) << "bounced";
+    EXPECT_NEAR(table.world->GetBodyPose(ball).position.y, radius, 0.005f);
+    EXPECT_TRUE(AllBallsAtRest(table));
+}
+
+TEST(TableTuning, HalfPowerStraightShotSendsObjectBallMostOfATableLength) {
+    RackedTable table = BuildEmptyTable();
+    platform::BodyId cue = AddBall(table, -10.0f, 0.0f);
+    platform::BodyId object = AddBall(table, 0.0f, 0.0f);
+    table.world->SetLinearVelocity(cue, {table.tuning.fullPowerSpeed * 0.5f, 0, 0});
+
+    float travelled = 0.0f;
+    Vector3 last = table.world->GetBodyPose(object).position;
+    int maxSteps = static_cast<int>(kBreakLimit / table.tuning.fixedStep);
+    int step = 0;
+    for (; step < maxSteps && (step < 10 || !AllBallsAtRest(table)); ++step) {
+        table.world->Step(table.tuning.fixedStep);
+        Vector3 now = table.world->GetBodyPose(object).position;
+        travelled += Vector3::Distance(now, last);
+        last = now;
+    }
+    EXPECT_GT(travelled, 0.6f * table.tuning.tableLength);
+    EXPECT_LT(travelled, 1.2f * table.tuning.tableLength);
+    EXPECT_LT(step * table.tuning.fixedStep, 12.0f) << "seconds to rest";
+}
+
+}  // namespace
+}  // namespace pool::physics_test
