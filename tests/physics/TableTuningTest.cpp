@@ -122,5 +122,38 @@ TEST(TableTuning, HalfPowerStraightShotSendsObjectBallMostOfATableLength) {
     EXPECT_LT(step * table.tuning.fixedStep, 12.0f) << "seconds to rest";
 }
 
+// A cloth with a pocket-sized square hole at the origin, two ball diameters
+// across (a corner pocket's mouth).
+class SlowBallOverHole : public ::testing::TestWithParam<float> {};
+
+TEST_P(SlowBallOverHole, SlowBallRollingOverPocketSizedHoleDropsIn) {
+    bullet::TableTuning tuning;
+    auto world = MakeWorld(tuning.gravity);
+    float hole = tuning.cornerPocketMouth * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+        AddStaticBox(*world, {side * (hole + 5.0f), -0.5f, 0}, {5, 0.5f, 5 + hole});
+        AddStaticBox(*world, {0, -0.5f, side * (hole + 2.5f)}, {hole, 0.5f, 2.5f});
+    }
+    platform::BodyDef def;
+    def.position = {-hole - 1.5f, tuning.ballRadius, 0};
+    def.friction = tuning.ballFriction;
+    def.rollingFriction = tuning.ballRollingFriction;
+    def.linearDamping = tuning.ballLinearDamping;
+    def.angularDamping = tuning.ballAngularDamping;
+    platform::BodyId ball = world->CreateBody(def);
+    platform::ColliderDef sphere;
+    sphere.shape = platform::ShapeType::sphere;
+    sphere.body = ball;
+    sphere.radius = tuning.ballRadius;
+    world->CreateCollider(sphere);
+    world->SetLinearVelocity(ball, {GetParam(), 0, 0});
+
+    StepFor(*world, 3.0f);
+
+    EXPECT_LT(world->GetBodyPose(ball).position.y, -1.0f) << "rolled over the hole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SlowBallOverHole, ::testing::Values(1.5f, 3.0f, 5.0f));
+
 }  // namespace
 }  // namespace pool::physics_test
