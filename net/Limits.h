@@ -8,6 +8,8 @@ namespace pool::net {
 
 // Version of the binary encoding, sent in the hello; a mismatch is refused.
 inline constexpr uint16_t kProtocolVersion = 1;
+// TCP port of pool-server unless configured otherwise.
+inline constexpr uint16_t kDefaultServerPort = 7350;
 
 inline constexpr size_t kMaxMessageBytes = 16 * 1024;  // bytes in one WebSocket message
 inline constexpr size_t kMaxNameBytes = 64;            // player, lobby, room, method, template names and versions

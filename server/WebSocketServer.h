@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "net/Limits.h"
 #include "server/ServerCore.h"
 
 namespace pool::server {
 
-// Port the server listens on and the client connects to unless told otherwise.
-inline constexpr uint16_t kDefaultPort = 7350;
+inline constexpr uint16_t kDefaultPort = net::kDefaultServerPort;
 
 struct ServerSettings {
     std::string bindAddress = "127.0.0.1";

@@ -1,0 +1,30 @@
+#pragma once
+// Where the network client finds pool-server: from "--server host:port" on
+// the command line, else the POOL_SERVER environment variable (host:port),
+// else 127.0.0.1 on the default port 7350.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "net/Limits.h"
+
+namespace pool::net {
+
+class NetworkContext;
+
+struct ClientSettings {
+    std::string host = "127.0.0.1";
+    uint16_t port = kDefaultServerPort;
+    // Optional event loop shared by several clients of one process (the load generator);
+    // each client's Service() polls it. Null: the client makes its own.
+    std::shared_ptr<NetworkContext> context;
+    double connectTimeoutSeconds = 5.0;  // TCP connect and WebSocket handshake, seconds
+};
+
+// Parses "host:port" (or "host", keeping the default port); false leaves out unchanged.
+bool ParseServerAddress(std::string_view text, ClientSettings& out);
+// Settings from the command line's --server option, else POOL_SERVER, else the defaults.
+ClientSettings ClientSettingsFrom(int argc, const char* const* argv);
+
+}  // namespace pool::net
