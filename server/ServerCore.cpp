@@ -65,7 +65,7 @@ bool ServerCore::Handle(Connection& c, net::Message& message) {
     if (auto* m = std::get_if<net::Destroy>(&message)) return OnDestroy(c, *m);
     if (auto* m = std::get_if<net::SendSync>(&message)) return OnSync(c, *m);
     if (std::holds_alternative<net::StatsRequest>(message)) {
-        Send(c.id, net::StatsReport{stats_.Format()});
+        Send(c.id, net::StatsReport{stats_.Format().substr(0, net::kMaxTextBytes)});
         return true;
     }
     return Fail(c, "server-to-client message from a client");
