@@ -1,0 +1,204 @@
+#include "backends/sdl/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace pool::sdl {
+namespace {
+
+stbtt_fontinfo& Info(const std::shared_ptr<void>& p) { return *static_cast<stbtt_fontinfo*>(p.get()); }
+
+std::vector<uint32_t> AtlasCodepoints() {
+    std::vector<uint32_t> cps;
+    for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
+    for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u,
+                       0x2192u, 0x2605u, 0xFFFDu})
+        cps.push_back(c);
+    return cps;
+}
+
+}  // namespace
+
+std::string FindDejaVuFont(bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::vector<std::string> dirs;
+    if (const char* own = std::getenv("POOL_FONT_DIR")) dirs.emplace_back(own);
+    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+                          "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts/dejavu-sans-fonts",
+                          "/opt/homebrew/share/fonts", "/Library/Fonts", "fonts", "/fonts"})
+        dirs.emplace_back(d);
+    for (const std::string& dir : dirs) {
+        std::string candidate = dir + "/" + file;
+        if (std::ifstream(candidate, std::ios::binary).good()) return candidate;
+    }
+    return {};
+}
+
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+    uint8_t b = byte(i++);
+    if (b < 0x80) return b;
+    int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + extra > s.size()) return 0xFFFD;
+    uint32_t cp = b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        uint8_t c = byte(i);
+        if ((c & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (c & 0x3F);
+        ++i;
+    }
+    return cp;
+}
+
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::unique_ptr<Font>();
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("font file not found: " + path);
+    std::unique_ptr<Font> font(new Font());
+    font->path = path;
+    font->fileData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->info = std::shared_ptr<void>(new stbtt_fontinfo{}, [](void* p) { delete static_cast<stbtt_fontinfo*>(p); });
+    stbtt_fontinfo& info = Info(font->info);
+    const unsigned char* data = font->fileData.data();
+    if (font->fileData.size() < 12 || !stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0)))
+        return fail("not a TrueType font: " + path);
+    stbtt_GetFontVMetrics(&info, &font->ascent, &font->descent, &font->lineGap);
+
+    // Rasterise distance fields and pack them on shelves.
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kSdfEmPixels);
+    const float distanceScale = 128.0f / kSdfPadding;
+    struct Raster {
+        uint32_t cp;
+        AtlasGlyph glyph;
+        unsigned char* pixels;
+    };
+    std::vector<Raster> rasters;
+    for (uint32_t cp : AtlasCodepoints()) {
+        int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (index == 0 && cp != 0xFFFD) continue;
+        Raster r{cp, {}, nullptr};
+        r.glyph.glyphIndex = index;
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+        r.glyph.advance = advance;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        r.pixels = stbtt_GetGlyphSDF(&info, scale, index, kSdfPadding, 128, distanceScale, &w, &h, &xoff, &yoff);
+        if (r.pixels) {
+            r.glyph.width = w;
+            r.glyph.height = h;
+            r.glyph.offsetX = static_cast<float>(xoff);
+            r.glyph.offsetY = static_cast<float>(yoff);
+        }
+        rasters.push_back(r);
+    }
+    font->atlasWidth = 1024;
+    int x = 1, y = 1, shelf = 0;
+    for (Raster& r : rasters) {
+        if (!r.pixels) continue;
+        if (x + r.glyph.width + 1 > font->atlasWidth) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        r.glyph.x = x;
+        r.glyph.y = y;
+        x += r.glyph.width + 1;
+        shelf = std::max(shelf, r.glyph.height);
+    }
+    font->atlasHeight = 64;
+    while (font->atlasHeight < y + shelf + 1) font->atlasHeight *= 2;
+    font->atlas.assign(static_cast<size_t>(font->atlasWidth) * font->atlasHeight, 0);
+    for (Raster& r : rasters) {
+        if (r.pixels) {
+            for (int row = 0; row < r.glyph.height; ++row)
+                std::copy_n(r.pixels + row * r.glyph.width, r.glyph.width,
+                            &font->atlas[static_cast<size_t>(r.glyph.y + row) * font->atlasWidth + r.glyph.x]);
+            stbtt_FreeSDF(r.pixels, nullptr);
+        }
+        font->glyphs[r.cp] = r.glyph;
+    }
+    auto q = font->glyphs.find('?');
+    if (q != font->glyphs.end()) font->fallback = q->second;
+    return font;
+}
+
+const AtlasGlyph& Font::Glyph(uint32_t cp) const {
+    auto it = glyphs.find(cp);
+    return it == glyphs.end() ? fallback : it->second;
+}
+
+float Font::Scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&Info(info), size); }
+
+int Font::Kern(int left, int right) const { return stbtt_GetGlyphKernAdvance(&Info(info), left, right); }
+
+float Font::Ascent(float size) const { return ascent * Scale(size); }
+float Font::Descent(float size) const { return descent * Scale(size); }
+float Font::LineHeight(float size) const { return (ascent - descent + lineGap) * Scale(size); }
+
+float Font::Measure(std::string_view text, float size) const {
+    float widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        widest = std::max(widest, WalkLine(text.substr(start, end - start), size, [](const AtlasGlyph&, float) {}));
+        start = end + 1;
+    }
+    return widest;
+}
+
+std::vector<std::string> Font::BreakLines(std::string_view text, float size, float wrapWidth) const {
+    std::vector<std::string> lines;
+    auto width = [&](std::string_view s) { return WalkLine(s, size, [](const AtlasGlyph&, float) {}); };
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view paragraph = text.substr(start, end - start);
+        if (wrapWidth <= 0 || width(paragraph) <= wrapWidth) {
+            lines.emplace_back(paragraph);
+        } else {
+            std::string current;
+            size_t i = 0;
+            while (i < paragraph.size()) {
+                size_t space = paragraph.find(' ', i);
+                if (space == std::string_view::npos) space = paragraph.size();
+                std::string word(paragraph.substr(i, space - i));
+                std::string candidate = current.empty() ? word : current + " " + word;
+                if (width(candidate) <= wrapWidth) {
+                    current = candidate;
+                } else {
+                    if (!current.empty()) lines.push_back(current);
+                    current.clear();
+                    // A word wider than the box is split between codepoints.
+                    while (width(word) > wrapWidth && word.size() > 1) {
+                        size_t cut = 0, k = 0;
+                        while (k < word.size()) {
+                            size_t next = k;
+                            NextCodepoint(word, next);
+                            if (cut > 0 && width(std::string_view(word).substr(0, next)) > wrapWidth) break;
+                            cut = k = next;
+                        }
+                        lines.push_back(word.substr(0, cut));
+                        word = word.substr(cut);
+                    }
+                    current = word;
+                }
+                i = space + 1;
+            }
+            lines.push_back(current);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace pool::sdl

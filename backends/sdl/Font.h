@@ -1,0 +1,88 @@
+#pragma once
+// One TrueType face (DejaVu Sans or its bold) rasterised with stb_truetype into
+// a signed-distance glyph atlas, so one atlas draws text cleanly from about 12
+// to 120 pixels. Metrics and layout need no GL; the renderer uploads the atlas.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pool::sdl {
+
+inline constexpr float kSdfEmPixels = 48.0f;  // em size the atlas is rasterised at
+inline constexpr int kSdfPadding = 6;         // pixels of distance field around each glyph
+
+// Where a glyph's distance field lies in the atlas and how it sits on the pen.
+struct AtlasGlyph {
+    int x = 0, y = 0, width = 0, height = 0;  // atlas pixels; width 0 = nothing to draw
+    float offsetX = 0, offsetY = 0;           // from pen to the box's top-left at kSdfEmPixels, y down
+    int advance = 0;                          // font units
+    int glyphIndex = 0;
+};
+
+// First existing DejaVu Sans (or Bold) file among the usual install paths and
+// $POOL_FONT_DIR; empty when none exists.
+std::string FindDejaVuFont(bool bold);
+
+class Font {
+public:
+    // Reads and rasterises the face; null with a reason in `error` when the
+    // file is missing or not a font.
+    static std::unique_ptr<Font> Load(const std::string& path, std::string* error);
+
+    // Width in pixels of the widest line of `utf8` at `size` pixels per em.
+    float Measure(std::string_view utf8, float size) const;
+    float Ascent(float size) const;      // pixels above the baseline
+    float Descent(float size) const;     // pixels below the baseline (negative)
+    float LineHeight(float size) const;  // baseline to baseline
+    // Lines of `utf8` (split at '\n'; also at spaces so no line is wider than
+    // `wrapWidth` when it is positive; a single too-long word is split).
+    std::vector<std::string> BreakLines(std::string_view utf8, float size, float wrapWidth) const;
+
+    // Calls `emit(glyph, penX)` for each codepoint of one line laid out from
+    // pen 0 at `size`; penX in pixels. Measure and drawing share this walk.
+    template <class Emit>
+    float WalkLine(std::string_view line, float size, Emit&& emit) const;
+
+    const std::vector<uint8_t>& AtlasPixels() const { return atlas; }  // one byte per pixel
+    int AtlasWidth() const { return atlasWidth; }
+    int AtlasHeight() const { return atlasHeight; }
+    const std::string& Path() const { return path; }
+
+private:
+    Font() = default;
+    const AtlasGlyph& Glyph(uint32_t codepoint) const;
+    float Scale(float size) const;
+    int Kern(int leftGlyph, int rightGlyph) const;
+
+    std::string path;
+    std::vector<uint8_t> fileData;
+    std::shared_ptr<void> info;  // stbtt_fontinfo
+    int ascent = 0, descent = 0, lineGap = 0;
+    std::unordered_map<uint32_t, AtlasGlyph> glyphs;
+    AtlasGlyph fallback;
+    std::vector<uint8_t> atlas;
+    int atlasWidth = 0, atlasHeight = 0;
+};
+
+// Next codepoint of UTF-8 text at `i` (advanced); invalid bytes read as U+FFFD.
+uint32_t NextCodepoint(std::string_view text, size_t& i);
+
+template <class Emit>
+float Font::WalkLine(std::string_view line, float size, Emit&& emit) const {
+    float scale = Scale(size);
+    float pen = 0;
+    int previous = -1;
+    for (size_t i = 0; i < line.size();) {
+        const AtlasGlyph& g = Glyph(NextCodepoint(line, i));
+        if (previous >= 0) pen += Kern(previous, g.glyphIndex) * scale;
+        emit(g, pen);
+        pen += g.advance * scale;
+        previous = g.glyphIndex;
+    }
+    return pen;
+}
+
+}  // namespace pool::sdl

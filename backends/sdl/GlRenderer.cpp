@@ -1,0 +1,479 @@
+#include "backends/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "backends/sdl/GlShaders.h"
+#include "backends/sdl/TextLayout.h"
+#include "backends/sdl/UnitMeshes.h"
+#include "common/Log.h"
+
+namespace pool::sdl {
+namespace {
+
+constexpr float kNear = 0.01f;   // world units below the camera
+constexpr float kFar = 1000.0f;  // world units below the camera
+constexpr int kWantedSamples = 4;
+const Vector3 kLightDirection{-0.35f, 1.0f, 0.45f};  // towards the light: above, screen upper left
+
+struct ViewProjection {
+    float m[16];
+};
+
+ViewProjection CameraMatrix(const platform::CameraDraw& c, float aspect) {
+    float hh = c.halfHeight, hw = c.halfHeight * aspect;
+    ViewProjection v{};
+    v.m[0] = 1 / hw;
+    v.m[12] = -c.position.x / hw;
+    v.m[9] = 1 / hh;
+    v.m[13] = -c.position.z / hh;
+    v.m[6] = -2 / (kFar - kNear);
+    v.m[14] = 2 * (c.position.y - kNear) / (kFar - kNear) - 1;
+    v.m[15] = 1;
+    return v;
+}
+
+// Inverse transpose of the model's upper 3x3 (up to scale), column-major.
+void NormalMatrix(const Matrix4& model, float out[9]) {
+    const auto& m = model.m;
+    Vector3 c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
+    Vector3 a = Vector3::Cross(c1, c2), b = Vector3::Cross(c2, c0), c = Vector3::Cross(c0, c1);
+    float sign = Vector3::Dot(c0, a) < 0 ? -1.0f : 1.0f;
+    const Vector3 cols[3] = {a * sign, b * sign, c * sign};
+    for (int i = 0; i < 3; ++i) {
+        out[i * 3] = cols[i].x;
+        out[i * 3 + 1] = cols[i].y;
+        out[i * 3 + 2] = cols[i].z;
+    }
+}
+
+void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+
+GLuint MakeTexture(int width, int height, GLenum internalFormat, GLenum format, const void* pixels, int maxLevel) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, maxLevel > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (maxLevel > 0) glGenerateMipmap(GL_TEXTURE_2D);
+    return id;
+}
+
+}  // namespace
+
+GLint GlRenderer::Program::operator[](const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    GLint location = glGetUniformLocation(id, name);
+    uniforms.emplace(name, location);
+    return location;
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::function<Vector2()> drawableSize, bool gles,
+                                               std::string* error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    renderer->drawableSize = std::move(drawableSize);
+    if (!renderer->Init(gles, error)) return nullptr;
+    return renderer;
+}
+
+bool GlRenderer::Init(bool gles, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (glGetString(GL_VERSION) == nullptr) return fail("no current GL context");
+    for (bool isBold : {false, true}) {
+        std::string path = FindDejaVuFont(isBold);
+        if (path.empty())
+            return fail(std::string("font not found: ") + (isBold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") +
+                        " (install fonts-dejavu-core or set POOL_FONT_DIR)");
+        std::string why;
+        auto font = Font::Load(path, &why);
+        if (!font) return fail(why);
+        (isBold ? bold : regular) = std::move(font);
+    }
+    std::string why;
+    struct {
+        Program* program;
+        const ShaderSource* source;
+    } programs[] = {{&meshProgram, &kMeshShader}, {&spriteProgram, &kSpriteShader},
+                    {&uiProgram, &kUiShader},     {&textProgram, &kTextShader}};
+    for (auto& p : programs) {
+        p.program->id = BuildProgram(*p.source, gles, &why);
+        if (!p.program->id) return fail(why);
+        glUseProgram(p.program->id);
+        glUniform1i((*p.program)["uTexture"], 0);
+    }
+
+    for (platform::MeshKind kind : {platform::MeshKind::sphere, platform::MeshKind::box, platform::MeshKind::quad,
+                                    platform::MeshKind::disc}) {
+        MeshData data = MakeUnitMesh(kind);
+        Mesh& mesh = meshes[static_cast<int>(kind)];
+        glGenVertexArrays(1, &mesh.vao);
+        glBindVertexArray(mesh.vao);
+        glGenBuffers(1, &mesh.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &mesh.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    }
+    const float corners[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glGenVertexArrays(1, &streamQuad.vao);
+    glBindVertexArray(streamQuad.vao);
+    glGenBuffers(1, &streamQuad.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, streamQuad.vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenVertexArrays(1, &streamVao);
+    glGenBuffers(1, &streamVbo);
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, white, 0);
+    regularAtlas = MakeTexture(regular->AtlasWidth(), regular->AtlasHeight(), GL_R8, GL_RED,
+                               regular->AtlasPixels().data(), 2);
+    boldAtlas = MakeTexture(bold->AtlasWidth(), bold->AtlasHeight(), GL_R8, GL_RED, bold->AtlasPixels().data(), 2);
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = std::clamp(static_cast<int>(maxSamples), 0, kWantedSamples);
+    GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR) return fail("GL error during set-up: " + std::to_string(glError));
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    if (!meshProgram.id && !regularAtlas) return;
+    for (Mesh& m : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteVertexArrays(1, &streamQuad.vao);
+    glDeleteBuffers(1, &streamQuad.vbo);
+    glDeleteVertexArrays(1, &streamVao);
+    glDeleteBuffers(1, &streamVbo);
+    for (Program* p : {&meshProgram, &spriteProgram, &uiProgram, &textProgram}) glDeleteProgram(p->id);
+    GLuint textures[3] = {whiteTexture, regularAtlas, boldAtlas};
+    glDeleteTextures(3, textures);
+    glDeleteFramebuffers(1, &msaaFbo);
+    glDeleteFramebuffers(1, &resolveFbo);
+    GLuint buffers[3] = {msaaColor, msaaDepth, resolveColor};
+    glDeleteRenderbuffers(3, buffers);
+}
+
+bool GlRenderer::EnsureTarget(int width, int height) {
+    if (width == targetWidth && height == targetHeight && msaaFbo) return true;
+    if (!msaaFbo) {
+        glGenFramebuffers(1, &msaaFbo);
+        glGenFramebuffers(1, &resolveFbo);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+        glGenRenderbuffers(1, &resolveColor);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) {
+        LogError("renderer: the " + std::to_string(width) + "x" + std::to_string(height) +
+                 " render target is incomplete; nothing drawn");
+        return false;
+    }
+    targetWidth = width;
+    targetHeight = height;
+    hasFrame = false;
+    return true;
+}
+
+platform::TextureId GlRenderer::CreateTexture(const platform::Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        LogError("renderer: texture rejected, pixel data does not match " + std::to_string(image.width) + "x" +
+                 std::to_string(image.height));
+        return 0;
+    }
+    // Premultiplied alpha, so filtering never bleeds dark fringes.
+    std::vector<uint8_t> pixels(image.rgba);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        unsigned a = pixels[i + 3];
+        for (int c = 0; c < 3; ++c) pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * a + 127) / 255);
+    }
+    return MakeTexture(image.width, image.height, GL_RGBA8, GL_RGBA, pixels.data(), 1000);
+}
+
+void GlRenderer::DestroyTexture(platform::TextureId texture) {
+    if (texture == 0 || texture == whiteTexture || texture == regularAtlas || texture == boldAtlas) return;
+    GLuint id = texture;
+    glDeleteTextures(1, &id);
+}
+
+void GlRenderer::BindTexture(platform::TextureId texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture);
+}
+
+Vector2 GlRenderer::WorldToScreen(const platform::CameraDraw& c, Vector2 screen, Vector3 world) {
+    float pixelsPerUnit = screen.y / 2 / c.halfHeight;
+    return {screen.x / 2 + (world.x - c.position.x) * pixelsPerUnit,
+            screen.y / 2 + (world.z - c.position.z) * pixelsPerUnit};
+}
+
+Vector3 GlRenderer::ScreenToWorld(const platform::CameraDraw& c, Vector2 screen, Vector2 pixel) {
+    float unitsPerPixel = 2 * c.halfHeight / screen.y;
+    return {c.position.x + (pixel.x - screen.x / 2) * unitsPerPixel, 0,
+            c.position.z + (pixel.y - screen.y / 2) * unitsPerPixel};
+}
+
+void GlRenderer::Render(const platform::DrawList& list) {
+    Vector2 size = drawableSize();
+    int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    if (width <= 0 || height <= 0 || !EnsureTarget(width, height)) return;
+    drawCalls = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    const Color& clear = list.camera.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+
+    ViewProjection vp = CameraMatrix(list.camera, size.x / size.y);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    DrawMeshes(list, vp.m);
+    glDepthMask(GL_FALSE);
+    DrawSprites(list, vp.m);
+    DrawLines(list, vp.m);
+    glDisable(GL_DEPTH_TEST);
+    DrawUi(list, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    hasFrame = true;
+}
+
+void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp) {
+    glUseProgram(meshProgram.id);
+    glUniformMatrix4fv(meshProgram["uViewProjection"], 1, GL_FALSE, vp);
+    Vector3 light = kLightDirection.Normalized();
+    glUniform3f(meshProgram["uLightDirection"], light.x, light.y, light.z);
+    // Opaque meshes first with depth writes, then translucent ones over them.
+    for (int pass = 0; pass < 2; ++pass) {
+        glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
+        for (const platform::MeshDraw& draw : list.meshes) {
+            bool translucent = draw.material.color.a < 0.999f;
+            if (translucent != (pass == 1)) continue;
+            const Mesh& mesh = meshes[static_cast<int>(draw.mesh)];
+            float normalMatrix[9];
+            NormalMatrix(draw.model, normalMatrix);
+            glUniformMatrix4fv(meshProgram["uModel"], 1, GL_FALSE, draw.model.m.data());
+            glUniformMatrix3fv(meshProgram["uNormalMatrix"], 1, GL_FALSE, normalMatrix);
+            SetColor(meshProgram["uColor"], draw.material.color);
+            glUniform1f(meshProgram["uSpecular"], draw.material.specular);
+            glUniform1f(meshProgram["uUnlit"], draw.material.unlit ? 1.0f : 0.0f);
+            BindTexture(draw.material.texture);
+            glBindVertexArray(mesh.vao);
+            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls;
+        }
+    }
+}
+
+void GlRenderer::DrawSprites(const platform::DrawList& list, const float* vp) {
+    if (list.sprites.empty()) return;
+    std::vector<const platform::SpriteDraw*> order;
+    for (const auto& s : list.sprites) order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
+    glUseProgram(spriteProgram.id);
+    glUniformMatrix4fv(spriteProgram["uViewProjection"], 1, GL_FALSE, vp);
+    const Mesh& quad = meshes[static_cast<int>(platform::MeshKind::quad)];
+    glBindVertexArray(quad.vao);
+    for (const platform::SpriteDraw* s : order) {
+        glUniformMatrix4fv(spriteProgram["uModel"], 1, GL_FALSE, s->model.m.data());
+        SetColor(spriteProgram["uColor"], s->color);
+        BindTexture(s->texture);
+        glDrawElements(GL_TRIANGLES, quad.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
+    }
+}
+
+void GlRenderer::DrawLines(const platform::DrawList& list, const float* vp) {
+    if (list.lines.empty()) return;
+    glUseProgram(spriteProgram.id);
+    glUniformMatrix4fv(spriteProgram["uViewProjection"], 1, GL_FALSE, vp);
+    const Matrix4 identity;
+    glUniformMatrix4fv(spriteProgram["uModel"], 1, GL_FALSE, identity.m.data());
+    BindTexture(0);
+    glBindVertexArray(streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glDisableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    std::vector<float> strip;
+    for (const platform::LineDraw& line : list.lines) {
+        std::vector<Vector3> p;
+        for (Vector3 q : line.points)
+            if (p.empty() || Vector3::Distance(p.back(), q) > 1e-5f) p.push_back(q);
+        if (p.size() < 2 || line.width <= 0) continue;
+        strip.clear();
+        float half = line.width / 2;
+        auto normalOf = [](Vector3 a, Vector3 b) {
+            Vector3 d = Vector3{b.x - a.x, 0, b.z - a.z}.Normalized();
+            return Vector3{-d.z, 0, d.x};
+        };
+        for (size_t i = 0; i < p.size(); ++i) {
+            Vector3 offset;
+            if (i == 0) {
+                offset = normalOf(p[0], p[1]) * half;
+            } else if (i + 1 == p.size()) {
+                offset = normalOf(p[i - 1], p[i]) * half;
+            } else {
+                // Mitred joint, limited so sharp turns do not spike.
+                Vector3 n0 = normalOf(p[i - 1], p[i]), n1 = normalOf(p[i], p[i + 1]);
+                Vector3 miter = (n0 + n1).Normalized();
+                float cosHalf = Vector3::Dot(miter, n0);
+                if (miter.SqrMagnitude() < 0.5f || cosHalf < 0.25f) miter = n1, cosHalf = 1;
+                offset = miter * (half / cosHalf);
+            }
+            for (float side : {1.0f, -1.0f}) {
+                Vector3 v = p[i] + offset * side;
+                strip.insert(strip.end(), {v.x, v.y, v.z, 0.5f, 0.5f});
+            }
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(strip.size() * sizeof(float)), strip.data(),
+                     GL_STREAM_DRAW);
+        SetColor(spriteProgram["uColor"], line.color);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size() / 5));
+        ++drawCalls;
+    }
+}
+
+void GlRenderer::DrawUi(const platform::DrawList& list, Vector2 screen) {
+    for (const platform::UiDraw& d : list.ui) {
+        if (d.clip.width > 0 && d.clip.height > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(d.clip.x)), static_cast<GLint>(std::floor(d.clip.y)),
+                      static_cast<GLsizei>(std::ceil(d.clip.width)), static_cast<GLsizei>(std::ceil(d.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (d.kind == platform::UiDraw::Kind::text) {
+            DrawText(d, screen);
+            continue;
+        }
+        if (d.rect.width <= 0 || d.rect.height <= 0 || d.color.a <= 0) continue;
+        glUseProgram(uiProgram.id);
+        glBindVertexArray(streamQuad.vao);
+        float radians = d.rotationDegrees * kDeg2Rad;
+        glUniform4f(uiProgram["uRect"], d.rect.x, d.rect.y, d.rect.width, d.rect.height);
+        glUniform2f(uiProgram["uPivot"], d.pivot.x, d.pivot.y);
+        glUniform2f(uiProgram["uRotation"], std::cos(radians), std::sin(radians));
+        glUniform2f(uiProgram["uScreen"], screen.x, screen.y);
+        glUniform2f(uiProgram["uSize"], d.rect.width, d.rect.height);
+        glUniform1f(uiProgram["uRadius"], d.cornerRadius);
+        glUniform1i(uiProgram["uFill"], static_cast<int>(d.fill));
+        glUniform1f(uiProgram["uFillAmount"], std::clamp(d.fillAmount, 0.0f, 1.0f));
+        glUniform1f(uiProgram["uClockwise"], d.fillClockwise ? 1.0f : 0.0f);
+        SetColor(uiProgram["uColor"], d.color);
+        BindTexture(d.texture);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++drawCalls;
+    }
+}
+
+void GlRenderer::DrawText(const platform::UiDraw& d, Vector2 screen) {
+    if (d.text.empty() || d.fontSize <= 0 || d.color.a <= 0) return;
+    const Font& font = d.bold ? *bold : *regular;
+    TextBlock block = LayoutText(font, d);
+    if (block.quads.empty()) return;
+    std::vector<float> v;
+    v.reserve(block.quads.size() * 24);
+    for (const GlyphQuad& q : block.quads) {
+        const float corners[6][4] = {{q.left, q.bottom, q.u0, q.v1}, {q.right, q.bottom, q.u1, q.v1},
+                                     {q.right, q.top, q.u1, q.v0},   {q.left, q.bottom, q.u0, q.v1},
+                                     {q.right, q.top, q.u1, q.v0},   {q.left, q.top, q.u0, q.v0}};
+        for (const auto& c : corners) v.insert(v.end(), c, c + 4);
+    }
+    glUseProgram(textProgram.id);
+    glUniform2f(textProgram["uScreen"], screen.x, screen.y);
+    SetColor(textProgram["uColor"], d.color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.bold ? boldAtlas : regularAtlas);
+    glBindVertexArray(streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glDisableVertexAttribArray(2);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 4));
+    ++drawCalls;
+}
+
+float GlRenderer::MeasureText(std::string_view text, float fontSize, bool isBold) const {
+    return (isBold ? bold : regular)->Measure(text, fontSize);
+}
+
+bool GlRenderer::ReadPixels(platform::Image& out) {
+    if (!hasFrame) return false;
+    out.width = targetWidth;
+    out.height = targetHeight;
+    out.rgba.assign(static_cast<size_t>(targetWidth) * targetHeight * 4, 0);
+    std::vector<uint8_t> bottomUp(out.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const size_t row = static_cast<size_t>(targetWidth) * 4;
+    for (int y = 0; y < targetHeight; ++y)
+        std::copy_n(&bottomUp[(targetHeight - 1 - y) * row], row, &out.rgba[y * row]);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+}  // namespace pool::sdl

@@ -1,0 +1,79 @@
+#pragma once
+// The OpenGL renderer (GL 3.3 core or GLES 3.0). It draws a frame into its
+// own multisampled target, resolves it, and copies it to the window's back
+// buffer; the window then swaps. ReadPixels reads the resolved frame, so a
+// screenshot works before or after the swap.
+//
+// Camera convention: looking straight down -y, screen right is world +x and
+// screen up is world +z; pixels have their origin bottom-left.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "backends/sdl/Font.h"
+#include "backends/sdl/GlApi.h"
+#include "platform/Renderer.h"
+
+namespace pool::sdl {
+
+class GlRenderer : public platform::Renderer {
+public:
+    // Needs a current GL context. `drawableSize` gives the window's size in
+    // pixels each frame. Null with a reason in `error` when the shaders, the
+    // render target or the DejaVu fonts cannot be had.
+    static std::unique_ptr<GlRenderer> Create(std::function<Vector2()> drawableSize, bool gles,
+                                              std::string* error);
+    ~GlRenderer() override;
+
+    platform::TextureId CreateTexture(const platform::Image& image) override;
+    void DestroyTexture(platform::TextureId texture) override;
+    void Render(const platform::DrawList& list) override;
+    float MeasureText(std::string_view text, float fontSize, bool bold = false) const override;
+    bool ReadPixels(platform::Image& out) override;
+
+    // Screen pixel (y up) where a world point appears for `camera` on a screen of `screen` pixels.
+    static Vector2 WorldToScreen(const platform::CameraDraw& camera, Vector2 screen, Vector3 world);
+    // World point at height 0 under a screen pixel (y up).
+    static Vector3 ScreenToWorld(const platform::CameraDraw& camera, Vector2 screen, Vector2 pixel);
+
+    int MsaaSamples() const { return samples; }
+    int DrawCallsLastFrame() const { return drawCalls; }
+    const Font& RegularFont() const { return *regular; }
+    const Font& BoldFont() const { return *bold; }
+
+private:
+    GlRenderer() = default;
+    bool Init(bool gles, std::string* error);
+    bool EnsureTarget(int width, int height);
+    void DrawMeshes(const platform::DrawList& list, const float* viewProjection);
+    void DrawSprites(const platform::DrawList& list, const float* viewProjection);
+    void DrawLines(const platform::DrawList& list, const float* viewProjection);
+    void DrawUi(const platform::DrawList& list, Vector2 screen);
+    void DrawText(const platform::UiDraw& text, Vector2 screen);
+    void BindTexture(platform::TextureId texture);
+
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct Program {
+        GLuint id = 0;
+        std::unordered_map<std::string, GLint> uniforms;
+        GLint operator[](const char* name);
+    };
+
+    std::function<Vector2()> drawableSize;
+    std::unique_ptr<Font> regular, bold;
+    GLuint regularAtlas = 0, boldAtlas = 0, whiteTexture = 0;
+    Mesh meshes[4];
+    Mesh streamQuad;  // UI corner quad
+    GLuint streamVao = 0, streamVbo = 0;  // lines and text, rebuilt per draw
+    Program meshProgram, spriteProgram, uiProgram, textProgram;
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, resolveFbo = 0, resolveColor = 0;
+    int targetWidth = 0, targetHeight = 0, samples = 0;
+    bool hasFrame = false;
+    int drawCalls = 0;
+};
+
+}  // namespace pool::sdl

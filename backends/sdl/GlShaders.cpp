@@ -1,0 +1,205 @@
+#include "backends/sdl/GlShaders.h"
+
+#include <vector>
+
+namespace pool::sdl {
+
+// Colours arrive in sRGB with straight alpha; textures hold premultiplied
+// alpha. Lighting happens in linear light and is encoded back to sRGB.
+const ShaderSource kMeshShader = {"mesh",
+R"(layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)",
+R"(in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uSpecular;
+uniform float uUnlit;
+uniform vec3 uLightDirection;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    vec4 base = texel * vec4(uColor.rgb * uColor.a, uColor.a);
+    if (uUnlit > 0.5 || base.a <= 0.0) {
+        fragColor = base;
+        return;
+    }
+    vec3 albedo = pow(base.rgb / base.a, vec3(2.2));
+    vec3 n = normalize(vNormal);
+    vec3 l = normalize(uLightDirection);
+    vec3 h = normalize(l + vec3(0.0, 1.0, 0.0));
+    float diffuse = max(dot(n, l), 0.0);
+    float facing = clamp(n.y, 0.0, 1.0);
+    vec3 lit = albedo * (0.22 + 0.80 * diffuse) * mix(1.0, 0.55 + 0.45 * facing, uSpecular);
+    float nh = max(dot(n, h), 0.0);
+    float specular = uSpecular * (1.1 * pow(nh, 70.0) + 0.08 * pow(nh, 6.0));
+    vec3 color = pow(lit + vec3(specular), vec3(1.0 / 2.2));
+    fragColor = vec4(min(color, vec3(1.0)) * base.a, base.a);
+}
+)"};
+
+const ShaderSource kSpriteShader = {"sprite",
+R"(layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)",
+R"(in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
+}
+)"};
+
+const ShaderSource kUiShader = {"ui",
+R"(layout(location = 0) in vec2 aCorner;
+uniform vec4 uRect;
+uniform vec2 uPivot;
+uniform vec2 uRotation;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec2 vUv;
+void main() {
+    vLocal = aCorner * uRect.zw;
+    vUv = vec2(aCorner.x, 1.0 - aCorner.y);
+    vec2 pivot = uPivot * uRect.zw;
+    vec2 p = vLocal - pivot;
+    p = vec2(p.x * uRotation.x - p.y * uRotation.y, p.x * uRotation.y + p.y * uRotation.x);
+    vec2 screen = uRect.xy + pivot + p;
+    gl_Position = vec4(screen / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+R"(in vec2 vLocal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec2 uSize;
+uniform float uRadius;
+uniform int uFill;
+uniform float uFillAmount;
+uniform float uClockwise;
+layout(location = 0) out vec4 fragColor;
+const float kTwoPi = 6.2831853;
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    float cover = 1.0;
+    if (uRadius > 0.0) {
+        float r = min(uRadius, 0.5 * min(uSize.x, uSize.y));
+        cover = clamp(0.5 - RoundedBox(vLocal - 0.5 * uSize, 0.5 * uSize, r), 0.0, 1.0);
+    }
+    if (uFill == 1) cover *= clamp(uFillAmount * uSize.x - vLocal.x + 0.5, 0.0, 1.0);
+    if (uFill == 2) cover *= clamp(uFillAmount * uSize.y - vLocal.y + 0.5, 0.0, 1.0);
+    if (uFill == 3 && uFillAmount < 1.0) {
+        vec2 d = vLocal - 0.5 * uSize;
+        float angle = atan(d.x, d.y);
+        if (angle < 0.0) angle += kTwoPi;
+        if (uClockwise < 0.5) angle = kTwoPi - angle;
+        float radius = length(d);
+        cover *= clamp((uFillAmount * kTwoPi - angle) * radius + 0.5, 0.0, 1.0);
+        cover *= clamp(angle * radius + 0.5, 0.0, 1.0);
+        if (uFillAmount <= 0.0) cover = 0.0;
+    }
+    fragColor = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a) * cover;
+}
+)"};
+
+const ShaderSource kTextShader = {"text",
+R"(layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+R"(in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float distance = texture(uTexture, vUv).r;
+    float width = clamp(fwidth(distance) * 0.7, 0.004, 0.25);
+    float alpha = smoothstep(0.5 - width, 0.5 + width, distance);
+    fragColor = vec4(uColor.rgb * uColor.a, uColor.a) * alpha;
+}
+)"};
+
+const char* ShaderVersionLine(bool gles) {
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+namespace {
+
+GLuint Compile(GLenum type, const char* body, bool gles, const char* name, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    const char* parts[2] = {ShaderVersionLine(gles), body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(length) + 1);
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        if (error)
+            *error = std::string(name) + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                     " shader failed to compile: " + log.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const ShaderSource& source, bool gles, std::string* error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, gles, source.name, error);
+    if (!vs) return 0;
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, gles, source.name, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        if (error) *error = std::string(source.name) + " program failed to link: " + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+}  // namespace pool::sdl

@@ -1,0 +1,27 @@
+#pragma once
+// The renderer's shader programs. One GLSL source each, valid as GLSL 3.30
+// core and as GLSL ES 3.00 (WebGL2): only the version line differs.
+#include <string>
+
+#include "backends/sdl/GlApi.h"
+
+namespace pool::sdl {
+
+struct ShaderSource {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+};
+
+extern const ShaderSource kMeshShader;    // lit or unlit meshes with a material
+extern const ShaderSource kSpriteShader;  // world quads and line ribbons, unlit, textured
+extern const ShaderSource kUiShader;      // UI quads: rounded corners, fills, rotation
+extern const ShaderSource kTextShader;    // UI text from the distance-field atlas
+
+// The version line for desktop GL or GLES.
+const char* ShaderVersionLine(bool gles);
+
+// Compiles and links; 0 with the compiler's log in `error` on failure.
+GLuint BuildProgram(const ShaderSource& source, bool gles, std::string* error);
+
+}  // namespace pool::sdl

@@ -1,0 +1,99 @@
+#include "backends/sdl/SdlWindow.h"
+
+#include "common/Log.h"
+
+namespace pool::sdl {
+namespace {
+
+void RequestContext(bool gles) {
+    SDL_GL_ResetAttributes();
+    if (gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The renderer draws into its own multisampled target, so the window needs no depth or samples.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::unique_ptr<SdlWindow>();
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("no display: ") + SDL_GetError());
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    std::string reasons;
+    for (bool gles : {options.gles, true}) {
+        RequestContext(gles);
+        w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+        if (!w->window) {
+            reasons += std::string(reasons.empty() ? "" : "; ") + "window: " + SDL_GetError();
+            continue;
+        }
+        w->context = SDL_GL_CreateContext(w->window);
+        if (w->context) {
+            w->gles = gles;
+            break;
+        }
+        reasons += std::string(reasons.empty() ? "" : "; ") + (gles ? "GLES 3.0" : "GL 3.3 core") + ": " + SDL_GetError();
+        SDL_DestroyWindow(w->window);
+        w->window = nullptr;
+        if (gles) break;
+    }
+    if (!w->context) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail("no GL context: " + reasons);
+    }
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+        Log(std::string("window: vsync not available: ") + SDL_GetError());
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(w->window, &ww, &wh);
+    SDL_GL_GetDrawableSize(w->window, &dw, &dh);
+    w->translator.SetSizes({static_cast<float>(ww), static_cast<float>(wh)},
+                           {static_cast<float>(dw), static_cast<float>(dh)});
+    SDL_StartTextInput();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+platform::InputFrame SdlWindow::Poll() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    translator.SetSizes({static_cast<float>(ww), static_cast<float>(wh)}, {static_cast<float>(dw), static_cast<float>(dh)});
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translator.Handle(event);
+    return translator.TakeFrame();
+}
+
+Vector2 SdlWindow::ScreenSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
+
+void SdlWindow::Inject(SDL_Event event) { SDL_PushEvent(&event); }
+
+}  // namespace pool::sdl
