@@ -1,0 +1,320 @@
+#include "engine/net/Network.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Log.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Templates.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/RigidBody.h"
+
+namespace pool {
+namespace {
+
+bool AtRest(const platform::SyncState& s) {
+    return s.velocity.Magnitude() < Network::kRestSpeed && s.angularVelocity.Magnitude() < Network::kRestSpeed;
+}
+
+}  // namespace
+
+Network::Network(Engine& engine, platform::MultiplayerClient* client) : engine_(&engine), client_(client) {
+    if (client_) client_->SetSink(this);
+    loadListener_ = engine.Scenes().AddLoadedListener([this](Scene&) {
+        if (awaitingLoad_) {
+            awaitingLoad_ = false;
+            releaseAfterStart_ = true;
+        }
+    });
+}
+
+Network::~Network() {
+    if (client_) client_->SetSink(nullptr);
+}
+
+void Network::Register(NetworkView& view) {
+    auto it = views_.find(view.viewId);
+    if (it != views_.end() && it->second && it->second.Get() != &view)
+        LogError("network view id " + std::to_string(view.viewId) + " used twice (\"" + view.gameObject().name +
+                 "\"); the newer one takes it");
+    views_[view.viewId] = Handle<NetworkView>(&view);
+    view.registeredId_ = view.viewId;
+}
+
+void Network::Unregister(NetworkView& view) {
+    auto it = views_.find(view.registeredId_);
+    if (it != views_.end() && it->second.Get() == &view) views_.erase(it);
+    view.registeredId_ = 0;
+}
+
+NetworkView* Network::FindView(int32_t viewId) const {
+    auto it = views_.find(viewId);
+    return it == views_.end() ? nullptr : it->second.Get();
+}
+
+GameObject* Network::Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation, int32_t group) {
+    Templates& templates = engine_->Templates();
+    if (!templates.Has(templateName)) {
+        POOL_ASSERT(false, "Network::Instantiate: no template named \"" + std::string(templateName) + "\"");
+        return nullptr;
+    }
+    platform::InstantiateInfo info;
+    info.templateName = std::string(templateName);
+    info.position = position;
+    info.rotation = rotation;
+    info.group = group;
+    info.ownerActor = LocalActor();
+    int count = templates.NetworkViewCount(templateName);
+    lastInstantiated_ = nullptr;
+    if (client_ && client_->InRoom()) {
+        for (int i = 0; i < count; ++i) info.viewIds.push_back(client_->AllocateViewId());
+        client_->Instantiate(info);
+    } else {
+        // Alone: ids from the local block, created here only.
+        for (int i = 0; i < count; ++i) info.viewIds.push_back(platform::kViewIdsPerActor * 999 + nextLocalViewId_++);
+        OnInstantiate(info);
+    }
+    return lastInstantiated_;
+}
+
+void Network::Destroy(GameObject* object) {
+    if (!object) return;
+    NetworkView* view = object->GetComponentInChildren<NetworkView>(true);
+    if (!view || view->viewId == 0) {
+        LogError("Network::Destroy: \"" + object->name + "\" has no network view; destroyed locally");
+        engine_->Destroy(object);
+        return;
+    }
+    if (client_ && client_->InRoom())
+        client_->Destroy(view->viewId);
+    else
+        OnDestroy(view->viewId);
+}
+
+void Network::LoadLevel(std::string_view sceneName) {
+    if (!engine_->Scenes().IsRegistered(sceneName)) {
+        engine_->Scenes().LoadScene(sceneName);  // asserts / logs the unknown name
+        return;
+    }
+    HoldDispatch(true);
+    awaitingLoad_ = true;
+    releaseAfterStart_ = false;
+    engine_->Scenes().LoadScene(sceneName);
+}
+
+void Network::HoldDispatch(bool held) {
+    held_ = held;
+    if (client_) client_->SetDispatchHeld(held);
+}
+
+void Network::AfterStarts() {
+    if (!releaseAfterStart_) return;
+    releaseAfterStart_ = false;
+    HoldDispatch(false);
+}
+
+bool Network::Defer(std::function<void()> event) {
+    if (!held_ || !inService_ || replaying_) return false;
+    heldEvents_.push_back(std::move(event));
+    return true;
+}
+
+void Network::Service() {
+    if (!held_ && !heldEvents_.empty()) {
+        std::vector<std::function<void()>> events;
+        events.swap(heldEvents_);
+        replaying_ = true;
+        for (auto& e : events) e();
+        replaying_ = false;
+    }
+    if (client_) {
+        inService_ = true;
+        client_->Service();
+        inService_ = false;
+    }
+    FollowStates();
+    StreamStates();
+}
+
+void Network::Notify(const std::function<void(Component&)>& fn) {
+    std::vector<Handle<Component>> targets;
+    engine_->ActiveScene().VisitObjects(false, [&](GameObject& o) {
+        for (const auto& c : o.components())
+            if ((c->hooks() & hook::kNetwork) && c->IsActiveAndEnabled() && !c->IsDestroyed())
+                targets.emplace_back(c.get());
+        return true;
+    });
+    for (auto& h : targets)
+        if (Component* c = h.Get())
+            if (c->IsActiveAndEnabled() && !c->IsDestroyed()) fn(*c);
+}
+
+void Network::OnConnectedToMaster() {
+    if (Defer([this] { OnConnectedToMaster(); })) return;
+    Notify([](Component& c) { c.OnConnectedToMaster(); });
+}
+
+void Network::OnJoinedLobby() {
+    if (Defer([this] { OnJoinedLobby(); })) return;
+    Notify([](Component& c) { c.OnJoinedLobby(); });
+}
+
+void Network::OnJoinedRoom() {
+    if (Defer([this] { OnJoinedRoom(); })) return;
+    Notify([](Component& c) { c.OnJoinedRoom(); });
+}
+
+void Network::OnJoinRandomFailed(int16_t code, std::string_view message) {
+    if (Defer([this, code, m = std::string(message)] { OnJoinRandomFailed(code, m); })) return;
+    Notify([&](Component& c) { c.OnJoinRandomFailed(code, message); });
+}
+
+void Network::OnCreateRoomFailed(int16_t code, std::string_view message) {
+    if (Defer([this, code, m = std::string(message)] { OnCreateRoomFailed(code, m); })) return;
+    Notify([&](Component& c) { c.OnCreateRoomFailed(code, message); });
+}
+
+void Network::OnLeftRoom() {
+    if (Defer([this] { OnLeftRoom(); })) return;
+    // Networked objects live only as long as this peer is in the room.
+    for (auto& h : instantiated_)
+        if (GameObject* o = h.Get()) engine_->Destroy(o);
+    instantiated_.clear();
+    Notify([](Component& c) { c.OnLeftRoom(); });
+}
+
+void Network::OnDisconnected(platform::DisconnectCause cause) {
+    if (Defer([this, cause] { OnDisconnected(cause); })) return;
+    Notify([cause](Component& c) { c.OnDisconnected(cause); });
+}
+
+void Network::OnPlayerEnteredRoom(int32_t actor) {
+    if (Defer([this, actor] { OnPlayerEnteredRoom(actor); })) return;
+    Notify([actor](Component& c) { c.OnPlayerEnteredRoom(actor); });
+}
+
+void Network::OnPlayerLeftRoom(int32_t actor) {
+    if (Defer([this, actor] { OnPlayerLeftRoom(actor); })) return;
+    Notify([actor](Component& c) { c.OnPlayerLeftRoom(actor); });
+}
+
+void Network::OnRpc(const platform::RpcCall& call) {
+    if (Defer([this, call] { OnRpc(call); })) return;
+    NetworkView* view = FindView(call.viewId);
+    if (!view || view->IsDestroyed()) {
+        ++dropped_;
+        LogError("RPC \"" + call.method + "\" dropped: no network view " + std::to_string(call.viewId));
+        return;
+    }
+    if (!view->Dispatch(call)) ++dropped_;
+}
+
+void Network::OnInstantiate(const platform::InstantiateInfo& info) {
+    if (Defer([this, info] { OnInstantiate(info); })) return;
+    Templates& templates = engine_->Templates();
+    if (!templates.Has(info.templateName)) {
+        LogError("networked creation dropped: no template named \"" + info.templateName + "\"");
+        return;
+    }
+    // Awake waits until the view ids are in place.
+    engine_->BeginBuild();
+    GameObject* root = templates.Instantiate(info.templateName, info.position, info.rotation);
+    if (root) {
+        std::vector<NetworkView*> views = root->GetComponentsInChildren<NetworkView>(true);
+        if (views.size() != info.viewIds.size())
+            LogError("networked creation of \"" + info.templateName + "\": " + std::to_string(views.size()) +
+                     " views but " + std::to_string(info.viewIds.size()) + " ids");
+        for (size_t i = 0; i < views.size() && i < info.viewIds.size(); ++i) {
+            views[i]->viewId = info.viewIds[i];
+            views[i]->ownerActor = info.ownerActor;
+        }
+        instantiated_.emplace_back(root);
+    }
+    engine_->EndBuild();
+    lastInstantiated_ = root;
+}
+
+void Network::OnDestroy(int32_t viewId) {
+    if (Defer([this, viewId] { OnDestroy(viewId); })) return;
+    NetworkView* view = FindView(viewId);
+    if (!view) {
+        LogError("networked destruction dropped: no network view " + std::to_string(viewId));
+        return;
+    }
+    GameObject* object = &view->gameObject();
+    // The whole networked tree goes, from its root.
+    for (auto& h : instantiated_)
+        if (GameObject* root = h.Get())
+            if (object->transform.IsChildOf(root->transform)) object = root;
+    engine_->Destroy(object);
+}
+
+void Network::OnSync(int32_t viewId, const platform::SyncState& state) {
+    if (Defer([this, viewId, state] { OnSync(viewId, state); })) return;
+    NetworkView* view = FindView(viewId);
+    if (!view) return;  // streams are unreliable by design: a late state for a gone view is normal
+    view->target_ = state;
+    view->targetTime_ = engine_->Time().exactTime;
+    view->hasTarget_ = true;
+}
+
+void Network::FollowStates() {
+    double now = engine_->Time().exactTime;
+    float dt = engine_->Time().deltaTime;
+    for (auto& [id, h] : views_) {
+        NetworkView* view = h.Get();
+        if (!view || !view->hasTarget_ || view->IsMine() || !view->IsActiveAndEnabled()) continue;
+        RigidBody* body = view->observedBody.Get();
+        Transform& t = body ? body->transform() : view->transform();
+        const platform::SyncState& s = view->target_;
+        if (AtRest(s)) {
+            t.SetPosition(s.position);
+            t.SetRotation(s.rotation);
+            if (body) {
+                body->SetVelocity({});
+                body->SetAngularVelocity({});
+            }
+            view->hasTarget_ = false;
+            continue;
+        }
+        Vector3 predicted = s.position + s.velocity * static_cast<float>(now - view->targetTime_);
+        float k = std::min(1.0f, dt * kFollowRate);
+        t.SetPosition(Vector3::Lerp(t.position(), predicted, k));
+        t.SetRotation(s.rotation);
+        if (body) {
+            body->SetVelocity(s.velocity);
+            body->SetAngularVelocity(s.angularVelocity);
+        }
+    }
+}
+
+void Network::StreamStates() {
+    if (!client_ || !client_->InRoom()) return;
+    double now = engine_->Time().exactTime;
+    for (auto& [id, h] : views_) {
+        NetworkView* view = h.Get();
+        if (!view || !view->IsActiveAndEnabled() || !view->IsMine()) continue;
+        RigidBody* body = view->observedBody.Get();
+        if (!body) continue;
+        platform::SyncState s{body->transform().position(), body->transform().rotation(), body->velocity(),
+                              body->angularVelocity()};
+        bool moving = !AtRest(s);
+        if (moving) {
+            if (now + 1e-9 < view->nextSyncTime_) continue;
+            view->nextSyncTime_ = now + 1.0 / kSyncRate;
+            view->sentMoving_ = true;
+            client_->SendSync(id, s);
+        } else if (view->sentMoving_) {
+            // One exact final state at rest.
+            view->sentMoving_ = false;
+            s.velocity = {};
+            s.angularVelocity = {};
+            client_->SendSync(id, s);
+        }
+    }
+}
+
+}  // namespace pool

@@ -1,0 +1,72 @@
+#include "engine/render/DrawSystem.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace pool {
+namespace {
+bool Live(const Component& c) { return c.IsActiveAndEnabled() && !c.IsDestroyed(); }
+}  // namespace
+
+void DrawSystem::Register(Camera& camera) { cameras_.emplace_back(&camera); }
+
+void DrawSystem::Unregister(Camera& camera) {
+    std::erase_if(cameras_, [&](const Handle<Camera>& h) { return h.Get() == &camera || !h; });
+}
+
+Camera* DrawSystem::MainCamera() const {
+    Camera* first = nullptr;
+    for (const auto& h : cameras_) {
+        Camera* c = h.Get();
+        if (!c || !Live(*c)) continue;
+        if (c->gameObject().tag == "MainCamera") return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+void DrawSystem::Build(platform::DrawList& list) {
+    list.Clear();
+    if (Camera* camera = MainCamera()) {
+        list.camera.position = camera->transform().position();
+        list.camera.halfHeight = camera->orthographicSize;
+        list.camera.clearColor = camera->backgroundColor;
+    }
+    auto visit = [&](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (!Live(*c)) continue;
+            if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get())) {
+                list.meshes.push_back({mesh->mesh, o.transform.LocalToWorldMatrix(), mesh->material});
+            } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c.get())) {
+                Vector3 s = Vector3::Scale(o.transform.lossyScale(), {sprite->size.x, 1.0f, sprite->size.y});
+                list.sprites.push_back({Matrix4::TRS(o.transform.position(), o.transform.rotation(), s),
+                                        sprite->texture, sprite->color, sprite->sortOrder});
+            } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
+                if (line->positionCount() >= 2) list.lines.push_back({line->WorldPoints(), line->startWidth, line->color});
+            }
+        }
+        return true;
+    };
+    engine_->ActiveScene().VisitObjects(false, visit);
+    std::stable_sort(list.sprites.begin(), list.sprites.end(),
+                     [](const platform::SpriteDraw& a, const platform::SpriteDraw& b) { return a.sortOrder < b.sortOrder; });
+    engine_->Ui().Build(list.ui);
+    FrameStats& stats = engine_->MutableStats();
+    stats.meshDraws = static_cast<int>(list.meshes.size());
+    stats.uiDraws = static_cast<int>(list.ui.size());
+}
+
+void DrawSystem::Draw(platform::Renderer& renderer) {
+    Build(list_);
+    renderer.Render(list_);
+}
+
+}  // namespace pool

@@ -1,0 +1,17 @@
+#pragma once
+// Draws one unit mesh (sphere, box, quad, disc) with the object's world matrix.
+#include "engine/Component.h"
+#include "platform/Renderer.h"
+
+namespace pool {
+
+class MeshRenderer : public Component {
+public:
+    platform::MeshKind mesh = platform::MeshKind::box;
+    platform::Material material;
+    // Same as the component's enabled flag (drawn only while enabled).
+    bool visible() const { return enabled(); }
+    void SetVisible(bool visible) { SetEnabled(visible); }
+};
+
+}  // namespace pool
