@@ -1,0 +1,294 @@
+#include "computer/PlayerAI.h"
+
+#include <vector>
+
+#include "computer/BallAI.h"
+#include "computer/BallsUIAI.h"
+#include "computer/BallUITextureAI.h"
+#include "computer/GameManagerAI.h"
+#include "computer/HoleAI.h"
+#include "computer/KindMenuAI.h"
+#include "computer/PlayerPropertiesAI.h"
+#include "computer/ShredderAI.h"
+#include "computer/TableAI.h"
+#include "computer/WhiteBallLauncherAI.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "profile/Bank.h"
+#include "profile/SavedData.h"
+#include "shot/SpinController.h"
+
+namespace pool {
+namespace {
+
+GameObject* FirstWithSprite(GameObject& object) {
+    for (Transform* child : object.transform.children()) {
+        GameObject& c = child->gameObject();
+        if (c.GetComponent<SpriteRenderer>()) return &c;
+        if (GameObject* deeper = FirstWithSprite(c)) return deeper;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void PlayerAI::Start() {
+    Player.clear();
+    for (PlayerAI* seat : scene().FindAll<PlayerAI>()) Player.emplace_back(seat);
+    BalluiAI.clear();
+    for (BallsUIAI* row : scene().FindAll<BallsUIAI>()) BalluiAI.emplace_back(row);
+    GMAI = scene().FindFirst<GameManagerAI>();
+    BallLauncherai = scene().FindFirst<WhiteBallLauncherAI>();
+    tableai = scene().FindFirst<TableAI>();
+
+    cue = scene().FindWithTag("Cue");
+    if (GameObject* sliderObject = scene().FindWithTag("Launch Slider"))
+        launchSlider = sliderObject->GetComponent<Slider>();
+    if (GameObject* stick = CueStick()) initialPos = stick->transform.position();
+
+    if (isLocal) {
+        username = SavedData::GetUsername();
+        avatar = SavedData::GetAvatar();
+    }
+    if (properties) {
+        if (properties->usernameUI) properties->usernameUI->text = username;
+        properties->SetAvatar(avatar);
+    }
+    if (cue) cue->transform.SetPosition(kCueParking);
+}
+
+GameObject* PlayerAI::CueStick() const {
+    if (!cue) return nullptr;
+    GameObject* stick = FirstWithSprite(*cue);
+    return stick ? stick : cue.Get();
+}
+
+std::string PlayerAI::HudName() const {
+    if (properties && properties->usernameUI) return properties->usernameUI->text;
+    return username;
+}
+
+void PlayerAI::Update() {
+    if (engine().Input().pointerReleased && launchSlider) launchSlider->SetValue(0.0f);
+
+    if (tableai && tableai->allBallsAreStill && hasTurn) {
+        if (isLocal) {
+            if (!cueSet) {
+                SetCue();
+                cueSet = true;
+            }
+            if (BallLauncherai) cueAngle = BallLauncherai->angle;
+            if (cue) cue->transform.SetEulerAngles({0.0f, -cueAngle, 0.0f});
+            if (GameObject* stick = CueStick(); stick && stick != cue.Get()) {
+                float power = launchSlider ? launchSlider->value() : 0.0f;
+                stick->transform.SetLocalPosition(initialPos - Vector3{kCueDrawBack * power, 0.0f, 0.0f});
+            }
+        } else if (!calculatingLaunch) {
+            CalculateLaunchAI();
+            calculatingLaunch = true;
+        }
+    }
+
+    if (GMAI && engine().Settings().GetInt(SavedData::CATEGORY_KEY) != 1 && !GMAI->holeDeclaration && hasTurn &&
+        scoredBalls == kBallsPerGroup && isLocal && !choseHole)
+        ChooseHole();
+
+    if (HasPlayerWon()) {
+        SetInfoUIText_Local(HudName() + " won!");
+        Win();
+        GMAI->EndGame();
+    }
+}
+
+void PlayerAI::SetCue() {
+    if (!cue) return;
+    if (BallLauncherai) cue->transform.SetPosition(BallLauncherai->transform().position());
+    if (GameObject* stick = CueStick()) initialPos = stick->transform.localPosition();
+}
+
+void PlayerAI::LaunchBall() {
+    if (!tableai || !tableai->allBallsAreStill || !hasTurn || !isLocal) return;
+    if (GameObject* stick = CueStick(); stick && stick != cue.Get()) stick->transform.SetLocalPosition(initialPos);
+    if (cue) cue->transform.SetPosition(kCueParking);
+    float power = launchSlider ? launchSlider->value() : 0.0f;
+    if (BallLauncherai) BallLauncherai->Launch(maxVelocity * power);
+    cueSet = false;
+    freeBall = false;
+    HandleNextTurn();
+}
+
+void PlayerAI::HandleNextTurn() {
+    for (const Handle<BallsUIAI>& row : BalluiAI) {
+        if (!row) continue;
+        if (row->player == id)
+            lastScoredBallCount = row->scoredBalls;
+        else
+            lastScoredBallCount2 = row->scoredBalls;
+    }
+}
+
+void PlayerAI::GiveNextTurn() {
+    cueSet = false;
+    freeBall = false;
+    HandleNextTurn();
+}
+
+void PlayerAI::Counts(int& own, int& other) const {
+    own = 0;
+    other = 0;
+    for (const Handle<BallsUIAI>& row : BalluiAI) {
+        if (!row) continue;
+        (row->player == id ? own : other) = row->scoredBalls;
+    }
+}
+
+void PlayerAI::NextTurn() {
+    if (!launched) return;
+    KindMenuAI* kinds = scene().FindFirst<KindMenuAI>();
+    ShredderAI* shredder = scene().FindFirst<ShredderAI>();
+    if (!POOL_ASSERT(kinds && shredder && GMAI, "a computer match needs KindMenuAI, ShredderAI and GameManagerAI"))
+        return;
+    int own = 0;
+    int other = 0;
+    Counts(own, other);
+
+    if (!kinds->choseKind && own != 0) {
+        if (own == lastScoredBallCount || shredder->whiteBallScored || own != other) {
+            kinds->choseKind = true;
+            kinds->choosing = false;
+            kinds->DisplayMessage();
+        } else {
+            kinds->choosing = true;
+            launched = false;
+            calculatingLaunch = false;
+        }
+    }
+    if (!kinds->choseKind && own != 0) return;
+
+    if (shredder->whiteBallScored) {
+        shredder->whiteBallScored = false;
+        GMAI->GiveNextTurn(true);
+    } else if (other != lastScoredBallCount2) {
+        GMAI->GiveNextTurn(true);
+    } else if (own == lastScoredBallCount) {
+        GMAI->GiveNextTurn(false);
+    }
+    launched = false;
+    calculatingLaunch = false;
+}
+
+BallKind PlayerAI::GetBallKind() const {
+    BallKind kind = BallKind::solid;
+    for (const Handle<BallsUIAI>& row : BalluiAI) {
+        if (!row || row->player != id) continue;
+        std::vector<BallUITextureAI*> icons = row->Icons();
+        kind = icons.empty() ? BallKind::solid : icons.front()->ballKind;
+    }
+    return kind;
+}
+
+void PlayerAI::ChooseHole() {
+    if (BallLauncherai) BallLauncherai->DisableAim();
+    for (HoleAI* hole : scene().FindAll<HoleAI>()) hole->ActivateSelection();
+    choseHole = true;
+}
+
+bool PlayerAI::HasPlayerWon() {
+    if (!GMAI) return false;
+    ShredderAI* shredder = scene().FindFirst<ShredderAI>();
+    for (const Handle<BallsUIAI>& row : BalluiAI) {
+        if (!row || row->player != id || row->player != GMAI->playerHasTurn) continue;
+        scoredBalls = row->scoredBalls;
+        if (shredder && shredder->blackBallScored && !GMAI->holeDeclaration) {
+            if (scoredBalls == kBallsPerGroup) return true;
+            for (const Handle<PlayerAI>& seat : Player)
+                if (seat && seat.Get() != this) seat->WinByBlackBallScore();
+        }
+    }
+    return false;
+}
+
+void PlayerAI::Win() {
+    if (isWinner || !isLocal || !GMAI) return;
+    Bank* bank = scene().FindFirst<Bank>();
+    if (!POOL_ASSERT(bank != nullptr, "the match scene needs a Bank to pay the winner")) return;
+    bank->AddCoins(2 * GMAI->wage);
+    isWinner = true;
+}
+
+void PlayerAI::WinByBlackBallScore() {
+    if (!GMAI || !GMAI->gameStarted) return;
+    Win();
+    SetInfoUIText_Local("Black ball scored. " + HudName() + " won!");
+    GMAI->EndGame();
+}
+
+void PlayerAI::WinDeclaration() {
+    SetInfoUIText_Local(HudName() + " won!");
+    Win();
+    if (GMAI) GMAI->EndGame();
+}
+
+void PlayerAI::WinByWrongHole() {
+    SetInfoUIText_Local("Player put black ball to wrong hole. " + HudName() + " won!");
+    Win();
+    if (GMAI) GMAI->EndGame();
+}
+
+void PlayerAI::SetInfoUIText_Local(const std::string& text) {
+    GameObject* info = scene().FindWithTag("Info UI");
+    Text* label = info ? info->GetComponent<Text>() : nullptr;
+    if (!POOL_ASSERT(label != nullptr, "the match scene needs one text label tagged \"Info UI\"")) return;
+    label->text = text;
+    Handle<Text> shown = label;
+    After(kInfoDuration, [shown] {
+        if (shown) shown->text.clear();
+    });
+}
+
+void PlayerAI::CalculateLaunchAI() {
+    After(kComputerPause, [this] { PlayComputerShot(); });
+}
+
+void PlayerAI::PlayComputerShot() {
+    int own = 0;
+    for (const Handle<BallsUIAI>& row : BalluiAI)
+        if (row && row->player == id) own = row->scoredBalls;
+
+    BallKind group = GetBallKind();
+    BallAI* target = nullptr;
+    std::vector<BallAI*> candidates;
+    std::vector<BallAI*> anyObjectBall;
+    BallAI* black = nullptr;
+    for (BallAI* ball : scene().FindAll<BallAI>()) {
+        if (ball->IsWhite()) whiteBall = ball;
+        if (own == kBallsPerGroup && ball->IsBlack()) target = ball;
+        if (own != kBallsPerGroup && ball->ballKind == group && !ball->IsWhite() && !ball->IsBlack())
+            candidates.push_back(ball);
+        if (ball->IsBlack()) black = ball;
+        if (!ball->IsWhite() && !ball->IsBlack()) anyObjectBall.push_back(ball);
+    }
+    // When the HUD and the table disagree and nothing of its group is left,
+    // the computer still plays: at any object ball, else at the black ball.
+    if (!target && candidates.empty()) candidates = anyObjectBall;
+    if (!target && !candidates.empty())
+        target = candidates[static_cast<size_t>(engine().Random().Range(0, static_cast<int32_t>(candidates.size())))];
+    if (!target) target = black;
+
+    Vector3 velocity = Vector3::Zero();
+    if (target && whiteBall) {
+        Vector3 d = (target->transform().position() - whiteBall->transform().position()).Normalized();
+        float speed = kComputerShotFraction * maxVelocity;
+        velocity = {speed * d.x, 0.0f, speed * d.z};
+    }
+    // With nothing to aim at the shot leaves at zero speed and the turn passes.
+    if (BallLauncherai) BallLauncherai->LaunchAI(velocity);
+    cueSet = false;
+    freeBall = false;
+    if (SpinController* spin = SpinController::instance.Get()) spin->resetPositions();
+    HandleNextTurn();
+}
+
+}  // namespace pool

@@ -1,0 +1,107 @@
+#pragma once
+// One seat of a computer match: the human's (isLocal) or the computer's.
+// It shows the human's cue, starts the computer's planner, launches the
+// human's shot, resolves every finished shot (groups, fouls, who plays next),
+// detects the end of the match and pays the human's winnings.
+#include <string>
+#include <vector>
+
+#include "common/Ball.h"
+#include "common/Vector3.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/ui/Slider.h"
+
+namespace pool {
+
+class BallAI;
+class BallsUIAI;
+class GameManagerAI;
+class PlayerPropertiesAI;
+class TableAI;
+class WhiteBallLauncherAI;
+
+class PlayerAI : public Component {
+public:
+    // After the launch button, so a release launches with the power from before the reset.
+    static constexpr int kUpdateOrder = 10;
+
+    Handle<PlayerPropertiesAI> properties;
+    int id = 1;
+    bool isLocal = false;
+    std::string username;
+    int avatar = 0;
+    bool hasTurn = false;
+    bool freeBall = false;
+    bool isWinner = false;
+    int scoredBalls = 0;
+    bool choseHole = false;
+    float maxVelocity = 30.0f;  // units per second at full power
+    Handle<GameObject> cue;
+    Handle<Slider> launchSlider;
+    Vector3 initialPos;
+    float cueAngle = 0.0f;  // degrees
+    bool cueSet = false;
+    int lastScoredBallCount = 0;
+    int lastScoredBallCount2 = 0;
+    bool launched = false;
+    bool calculatingLaunch = false;
+    Handle<TableAI> tableai;
+    Handle<WhiteBallLauncherAI> BallLauncherai;
+    Handle<GameManagerAI> GMAI;
+    Handle<BallAI> whiteBall;
+    std::vector<Handle<BallsUIAI>> BalluiAI;
+    std::vector<Handle<PlayerAI>> Player;
+
+    static constexpr float kComputerShotFraction = 0.875f;  // of maxVelocity
+    static constexpr float kComputerPause = 0.2f;           // seconds before the computer shoots
+    static constexpr float kInfoDuration = 4.0f;            // seconds a message stays
+    static constexpr float kCueDrawBack = 4.0f;             // units at full power
+    static constexpr Vector3 kCueParking = {0.0f, 100.0f, 0.0f};
+
+    void Start() override;
+    void Update() override;
+
+    void SetId(int Id) { id = Id; }
+    void TakeTurn() { hasTurn = true; }
+    void TakeFreeBall() { freeBall = true; }
+    void RemoveFreeBall() { freeBall = false; }
+    void RemoveTurn() {
+        hasTurn = false;
+        freeBall = false;
+    }
+    // Moves the cue to the cue ball and remembers the stick's resting local position.
+    void SetCue();
+    // The human's shot at the slider's power; ignored while balls move, off turn or for the computer.
+    void LaunchBall();
+    void BallLaunched() { launched = true; }
+    // Records both ball-HUD counts as they stand at the launch.
+    void HandleNextTurn();
+    void GiveNextTurn();
+    // Resolves the finished shot; does nothing unless this seat launched one.
+    void NextTurn();
+    // This seat's group as its ball-HUD row shows it (solid without a row).
+    BallKind GetBallKind() const;
+    void ChooseHole();
+    bool HasPlayerWon();
+    // Pays the human twice the stake, once per match; the computer is never paid.
+    void Win();
+    void WinByBlackBallScore();
+    void WinDeclaration();
+    void WinByWrongHole();
+    // Shows the text on the "Info UI" label and clears that label 4 seconds later.
+    void SetInfoUIText_Local(const std::string& text);
+    // Starts the computer's shot: 0.2 s later it drives the cue ball at a ball of its group.
+    void CalculateLaunchAI();
+
+private:
+    // The stick picture: the first object under the cue with a sprite.
+    GameObject* CueStick() const;
+    std::string HudName() const;
+    void PlayComputerShot();
+    // Own and other ball-HUD counts (the last matching row of each).
+    void Counts(int& own, int& other) const;
+};
+
+}  // namespace pool

@@ -1,0 +1,51 @@
+#include "computer/PlayerPropertiesAI.h"
+
+#include "computer/LaunchButtonAI.h"
+#include "computer/PlayerAI.h"
+#include "computer/RewardManager.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "profile/AvatarManager.h"
+
+namespace pool {
+
+void PlayerPropertiesAI::Start() { launchbutton = scene().FindFirst<LaunchButtonAI>(); }
+
+void PlayerPropertiesAI::Update() {
+    bool rewardScene = engine().Scenes().ActiveSceneName() == "RewardCoinsScene";
+    for (PlayerAI* seat : scene().FindAll<PlayerAI>()) {
+        if (seat->id != id) continue;
+        if (seat->hasTurn) {
+            if (timer) timer->SetEnabled(true);
+            continue;
+        }
+        if (timer) timer->SetEnabled(false);
+        if (rewardScene)
+            if (RewardManager* reward = RewardManager::instance.Get()) reward->TurnEnded();
+    }
+}
+
+void PlayerPropertiesAI::SetAvatar(int avatarIndex) {
+    AvatarManager* avatars = scene().FindFirst<AvatarManager>();
+    if (!avatar || !avatars) return;
+    avatar->texture = avatars->GetAvatarByIndex(avatarIndex);
+}
+
+void PlayerPropertiesAI::SetName(const std::string& username) {
+    if (usernameUI) usernameUI->text = username;
+}
+
+void PlayerPropertiesAI::ResetTimer() {
+    time = initialTime;
+    SetTimer_RPC(initialTime);
+}
+
+void PlayerPropertiesAI::SetTimer_RPC(float t) {
+    if (!timer) return;
+    float fill = t / initialTime;
+    timer->fillAmount = fill;
+    timer->SetEnabled(fill != 1.0f);
+}
+
+}  // namespace pool

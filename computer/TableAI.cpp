@@ -1,0 +1,100 @@
+#include "computer/TableAI.h"
+
+#include <cmath>
+
+#include "computer/BallAI.h"
+#include "computer/GameManagerAI.h"
+#include "computer/PlayerAI.h"
+#include "computer/WhiteBallLauncherAI.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace pool {
+
+void TableAI::Start() {
+    WhiteBAllLauncherai = scene().FindFirst<WhiteBallLauncherAI>();
+    Players.clear();
+    for (PlayerAI* seat : scene().FindAll<PlayerAI>()) Players.emplace_back(seat);
+    balls.clear();
+    for (BallAI* ball : scene().FindAll<BallAI>()) balls.emplace_back(ball);
+    GMAI = scene().FindFirst<GameManagerAI>();
+}
+
+void TableAI::Update() {
+    AssignTableColor();
+    TestIfAllBallsAreStill();
+    if (!allBallsAreStill) return;
+    StopAllBalls();
+    for (const Handle<PlayerAI>& seat : Players) {
+        if (seat && seat->id == GMAI->playerHasTurn) {
+            seat->NextTurn();
+            break;
+        }
+    }
+}
+
+void TableAI::TestIfAllBallsAreStill() {
+    for (const Handle<BallAI>& ball : balls) {
+        if (!ball || ball->IsDestroyed()) continue;
+        RigidBody* body = ball->gameObject().GetComponent<RigidBody>();
+        if (!body) continue;
+        Vector3 v = body->velocity();
+        if (std::fabs(v.x) > kRestSpeed || std::fabs(v.y) > kRestSpeed || std::fabs(v.z) > kRestSpeed) {
+            allBallsAreStill = false;
+            return;
+        }
+    }
+    allBallsAreStill = true;
+}
+
+void TableAI::StopAllBalls() {
+    for (const Handle<BallAI>& ball : balls) {
+        if (!ball || ball->IsDestroyed()) continue;
+        RigidBody* body = ball->gameObject().GetComponent<RigidBody>();
+        // A held (kinematic) cue ball has no velocity to stop.
+        if (body && !body->isKinematic()) body->SetVelocity(Vector3::Zero());
+    }
+}
+
+void TableAI::AssignTableColor() {
+    SetCloth(blueTable);
+    int wage = GMAI ? GMAI->wage : 0;
+    if (!GMAI) return;
+    if (wage == GMAI->wage1)
+        SetCloth(blueTable);
+    else if (wage == GMAI->wage2)
+        SetCloth(redTable);
+    else if (wage == GMAI->wage3 || wage == GMAI->wage4)
+        SetCloth(greenTable);
+    else if (wage == GMAI->wage5 || wage == GMAI->wage6)
+        SetCloth(redTable);
+}
+
+void TableAI::SetCloth(const platform::Material& material) {
+    if (MeshRenderer* cloth = gameObject().GetComponent<MeshRenderer>()) cloth->material = material;
+}
+
+bool TableAI::LocalPlayerHasTurn() const {
+    for (const Handle<PlayerAI>& seat : Players)
+        if (seat && seat->isLocal && seat->hasTurn) return true;
+    return false;
+}
+
+void TableAI::OnPointerDown(const PointerEventData&) {
+    if (!allBallsAreStill || !LocalPlayerHasTurn() || !WhiteBAllLauncherai) return;
+    WhiteBallLauncherAI& launcher = *WhiteBAllLauncherai;
+    launcher.aim = true;
+    launcher.startPos = launcher.GetMousePosRaw();
+    launcher.initStartPos = launcher.startPos;
+    launcher.mouseDown = true;
+}
+
+void TableAI::OnPointerUp(const PointerEventData&) {
+    if (!WhiteBAllLauncherai) return;
+    WhiteBAllLauncherai->aim = false;
+    WhiteBAllLauncherai->mouseDown = false;
+}
+
+}  // namespace pool
