@@ -1,0 +1,69 @@
+#pragma once
+// The stored profile: one pair of static accessors per profile key. Every
+// call goes straight to the settings store of the running engine (no cache
+// here; the store keeps its own). Values are neither checked nor repaired:
+// readers decide what an out-of-range value means.
+#include <string>
+#include <string_view>
+
+namespace pool::platform {
+class SettingsStore;
+}
+
+namespace pool {
+
+class SavedData {
+public:
+    static constexpr std::string_view USERNAME_KEY = "USERNAME";
+    static constexpr std::string_view COINS_KEY = "COINS";
+    static constexpr std::string_view FIRST_LOGIN_KEY = "FIRST_LOGIN";
+    static constexpr std::string_view CUE_1_STATUS_KEY = "CUE_1_STATUS";
+    static constexpr std::string_view CUE_2_STATUS_KEY = "CUE_2_STATUS";
+    static constexpr std::string_view CUE_3_STATUS_KEY = "CUE_3_STATUS";
+    static constexpr std::string_view LAST_DAY_WHEEL_KEY = "LAST_DAY_WHEEL_REWARDED";
+    static constexpr std::string_view LAST_DAY_CoinsRewardKey_KEY = "LAST_DAY_CoinsReward_REWARDED";
+    static constexpr std::string_view LAST_DAY_REWARDED_KEY = "LAST_DAY_REWARDED";
+    static constexpr std::string_view AVATAR_KEY = "AVATAR";
+
+    // Keys used directly by their screens, not through these accessors.
+    static constexpr std::string_view CATEGORY_KEY = "Category";
+    static constexpr std::string_view GDPR_KEY = "GDPR";
+    static constexpr std::string_view GDPR_CONSENT_KEY = "GDPRConsent";
+
+    // Cue states.
+    static constexpr int kCueNeverSet = 0;
+    static constexpr int kCueForSale = 1;
+    static constexpr int kCueOwned = 2;
+    static constexpr int kCueInUse = 3;
+    static constexpr int kCueCount = 3;
+
+    static void SaveUsername(std::string_view username);
+    static std::string GetUsername();
+    static void SaveCoins(int coins);
+    static int GetCoins();
+    static void SaveFirstLogin(int boolean);
+    static int GetFirstLogin();
+    static void SaveCue_1_Status(int status);
+    static int GetCue_1_Status();
+    static void SaveCue_2_Status(int status);
+    static int GetCue_2_Status();
+    static void SaveCue_3_Status(int status);
+    static int GetCue_3_Status();
+    static void SaveLastDayWheel(int day);
+    static int GetLastDayWheel();
+    static void SaveLastDayCoinsReward(int day);
+    static int GetLastDayCoinsReward();
+    static void SaveLastDayRewarded(int day);
+    static int GetLastDayRewarded();
+    static void SaveAvatar(int avatarIndex);
+    static int GetAvatar();
+
+    // State of cue 1, 2 or 3 by number; any other number reads 0 and writes nothing.
+    static int GetCueStatus(int cueId);
+    static void SaveCueStatus(int cueId, int status);
+
+    // The store the accessors use: the settings of the engine that is running.
+    static platform::SettingsStore& Store();
+};
+
+}  // namespace pool
