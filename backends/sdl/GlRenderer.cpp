@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <future>
 #include <vector>
 
 #include "backends/sdl/GlShaders.h"
@@ -90,16 +92,22 @@ bool GlRenderer::Init(bool gles, std::string* error) {
         return false;
     };
     if (glGetString(GL_VERSION) == nullptr) return fail("no current GL context");
-    for (bool isBold : {false, true}) {
+    // The two faces rasterise their distance fields in parallel.
+    auto load = [](bool isBold, std::string* why) -> std::unique_ptr<Font> {
         std::string path = FindDejaVuFont(isBold);
-        if (path.empty())
-            return fail(std::string("font not found: ") + (isBold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") +
-                        " (install fonts-dejavu-core or set POOL_FONT_DIR)");
-        std::string why;
-        auto font = Font::Load(path, &why);
-        if (!font) return fail(why);
-        (isBold ? bold : regular) = std::move(font);
-    }
+        if (path.empty()) {
+            *why = std::string("font not found: ") + (isBold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf") +
+                   " (install fonts-dejavu-core or set POOL_FONT_DIR)";
+            return nullptr;
+        }
+        return Font::Load(path, why);
+    };
+    std::string boldWhy, regularWhy;
+    auto boldFuture = std::async(std::launch::async, load, true, &boldWhy);
+    regular = load(false, &regularWhy);
+    bold = boldFuture.get();
+    if (!regular) return fail(regularWhy);
+    if (!bold) return fail(boldWhy);
     std::string why;
     struct {
         Program* program;
@@ -157,7 +165,10 @@ bool GlRenderer::Init(bool gles, std::string* error) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(static_cast<int>(maxSamples), 0, kWantedSamples);
+    int wanted = kWantedSamples;
+    // POOL_MSAA_SAMPLES overrides the sample count (0 turns multisampling off on slow software GL).
+    if (const char* forced = std::getenv("POOL_MSAA_SAMPLES")) wanted = std::atoi(forced);
+    samples = std::clamp(wanted, 0, static_cast<int>(maxSamples));
     GLenum glError = glGetError();
     if (glError != GL_NO_ERROR) return fail("GL error during set-up: " + std::to_string(glError));
     return true;
@@ -224,12 +235,39 @@ platform::TextureId GlRenderer::CreateTexture(const platform::Image& image) {
         return 0;
     }
     // Premultiplied alpha, so filtering never bleeds dark fringes.
-    std::vector<uint8_t> pixels(image.rgba);
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        unsigned a = pixels[i + 3];
-        for (int c = 0; c < 3; ++c) pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * a + 127) / 255);
+    std::vector<uint8_t> level(image.rgba);
+    for (size_t i = 0; i < level.size(); i += 4) {
+        unsigned a = level[i + 3];
+        for (int c = 0; c < 3; ++c) level[i + c] = static_cast<uint8_t>((level[i + c] * a + 127) / 255);
     }
-    return MakeTexture(image.width, image.height, GL_RGBA8, GL_RGBA, pixels.data(), 1000);
+    GLuint id = MakeTexture(image.width, image.height, GL_RGBA8, GL_RGBA, level.data(), 0);
+    // Mipmaps by a 2x2 box filter on the CPU: much cheaper than glGenerateMipmap on software GL.
+    int w = image.width, h = image.height, levels = 0;
+    std::vector<uint8_t> next;
+    while (w > 1 || h > 1) {
+        int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        next.assign(static_cast<size_t>(nw) * nh * 4, 0);
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x) {
+                int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+                int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+                for (int c = 0; c < 4; ++c) {
+                    unsigned sum = level[(static_cast<size_t>(y0) * w + x0) * 4 + c] +
+                                   level[(static_cast<size_t>(y0) * w + x1) * 4 + c] +
+                                   level[(static_cast<size_t>(y1) * w + x0) * 4 + c] +
+                                   level[(static_cast<size_t>(y1) * w + x1) * 4 + c];
+                    next[(static_cast<size_t>(y) * nw + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        level.swap(next);
+        w = nw;
+        h = nh;
+        ++levels;
+        glTexImage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 0 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    return id;
 }
 
 void GlRenderer::DestroyTexture(platform::TextureId texture) {
