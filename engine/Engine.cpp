@@ -49,8 +49,16 @@ private:
 
 }  // namespace
 
+namespace {
+Engine* currentEngine = nullptr;
+}  // namespace
+
+Engine* Engine::Current() { return currentEngine; }
+void Engine::MakeCurrent() { currentEngine = this; }
+
 Engine::Engine(const EngineServices& services, const EngineConfig& config)
     : services_(services), config_(config) {
+    MakeCurrent();
     ads_ = {services.bannerAds, services.locationAds};
     time_.fixedDeltaTime = config.fixedDeltaTime;
     if (services.settings) {
@@ -88,9 +96,11 @@ Engine::~Engine() {
     active_.reset();
     persistent_.reset();
     network_.reset();
+    if (currentEngine == this) currentEngine = nullptr;
 }
 
 void Engine::Frame(float dt) {
+    MakeCurrent();
     inFrame_ = true;
     stats_.ResetFrameCounters();
     time_.unscaledDeltaTime = dt;

@@ -72,6 +72,13 @@ public:
     // Runs one frame of `dt` seconds (see the body for the phases).
     void Frame(float dt);
 
+    // The engine whose frame or scene load runs now, else the one that ran
+    // last (or was created last); nullptr when none lives. Static game APIs
+    // (the stored profile) reach their engine's services through it, so two
+    // runtimes in one process each use their own.
+    static Engine* Current();
+    void MakeCurrent();
+
     const GameTime& Time() const { return time_; }
     void SetTimeScale(float scale) { time_.timeScale = scale; }
     const InputState& Input() const { return input_; }

@@ -41,6 +41,7 @@ void SceneManager::LoadSceneNow(std::string_view name) {
         return;
     }
     pending_.clear();
+    engine_->MakeCurrent();
     Load(std::string(name));
 }
 
