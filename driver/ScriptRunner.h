@@ -1,0 +1,58 @@
+#pragma once
+// Plays a parsed script against a running game, one frame at a time: the
+// frame loop calls BeforeFrame before each Engine::Frame, never a blocking
+// loop. The script starts after the game's first frame. Times are frame
+// time as the loop gives it (unscaled), so `--fixed-dt` makes a run exact.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "driver/Script.h"
+#include "driver/ScriptInput.h"
+
+namespace pool {
+class Engine;
+}
+
+namespace pool::driver {
+
+enum class RunState { running, passed, failed };
+
+class ScriptRunner {
+public:
+    // Saves the last drawn frame to a PNG; false with a reason when it cannot.
+    using ScreenshotFn = std::function<bool(const std::string& path, std::string* error)>;
+
+    // `input` must be the engine's input source. Without `screenshot`, the
+    // screenshot action logs that it is not available and carries on.
+    ScriptRunner(Script script, Engine& engine, ScriptInput& input, ScreenshotFn screenshot = {});
+
+    // Runs the lines that need no frame and sets the input of the coming frame.
+    RunState BeforeFrame();
+    RunState state() const { return state_; }
+    // The failed line, what it expected and what was found (empty while none failed).
+    const std::string& failure() const { return failure_; }
+    // Index of the current step, or the step count once passed.
+    size_t stepIndex() const { return index_; }
+
+private:
+    enum class Outcome { next, frame, fail };
+    Outcome Run(const ScriptStep& step);
+    bool ResolvePoint(const ScriptPoint& point, Vector2& pixel, std::string& reason);
+    Outcome Fail(const ScriptStep& step, const std::string& expected, const std::string& found);
+
+    Script script_;
+    Engine& engine_;
+    ScriptInput& input_;
+    ScreenshotFn screenshot_;
+    RunState state_ = RunState::running;
+    std::string failure_;
+    size_t index_ = 0;
+    int64_t lastFrame_ = 0;
+    int framesInStep_ = 0;     // frames passed since the step began
+    double secondsInStep_ = 0; // frame time passed since the step began
+    Vector2 dragFrom_;
+    Vector2 dragTo_;
+};
+
+}  // namespace pool::driver
