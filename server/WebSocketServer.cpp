@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "common/Log.h"
+#include "net/Bundle.h"
 #include "net/Limits.h"
 
 namespace pool::server {
@@ -108,14 +109,22 @@ public:
             });
             return;
         }
-        if (!writing_) DoWrite();
+        // Everything the current handler queues goes out together, as one bundle.
+        if (!writing_ && !flushPosted_) {
+            flushPosted_ = true;
+            asio::post(server_.Io(), [self = shared_from_this()] {
+                self->flushPosted_ = false;
+                if (!self->writing_ && !self->queue_.empty() && !self->ended_) self->DoWrite();
+            });
+        }
     }
 
     void RequestClose(std::string_view reason) {
         if (ended_) return;
         closeRequested_ = true;
         closeReason_ = std::string(reason.substr(0, 120));
-        if (!writing_) DoClose();
+        if (!writing_ && queue_.empty()) DoClose();
+        else if (!writing_ && !flushPosted_) DoWrite();
     }
 
     void Abort() {
@@ -160,7 +169,16 @@ private:
             server_.Core().Reject(id_, "text frame");
         } else {
             auto data = buffer_.cdata();
-            server_.Core().OnMessage(id_, {static_cast<const uint8_t*>(data.data()), data.size()}, server_.Now());
+            std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data.data()), data.size());
+            double now = server_.Now();
+            if (!net::IsBundle(bytes)) {
+                server_.Core().OnMessage(id_, bytes, now);
+            } else if (std::string error; !net::SplitBundle(bytes, parts_, error)) {
+                server_.Core().Reject(id_, "malformed bundle: " + error);
+            } else {
+                for (std::span<const uint8_t> part : parts_)
+                    if (!server_.Core().OnMessage(id_, part, now)) break;
+            }
         }
         buffer_.consume(buffer_.size());
         if (!closeRequested_) DoRead();
@@ -168,18 +186,33 @@ private:
     }
 
     void CloseIfIdle() {
-        if (!writing_) DoClose();
+        if (!writing_ && queue_.empty()) DoClose();
     }
 
+    // Sends the first queued message, or a bundle of all that fit when several are waiting.
     void DoWrite() {
         writing_ = true;
-        ws_.async_write(asio::buffer(*queue_.front()), beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
+        net::BundleWriter bundle;
+        size_t count = 0;
+        while (count < queue_.size() && bundle.Fits(queue_[count]->size())) {
+            bundle.Add(*queue_[count]);
+            ++count;
+        }
+        inFlight_ = std::max<size_t>(count, 1);
+        if (inFlight_ == 1) {
+            ws_.async_write(asio::buffer(*queue_.front()), beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
+            return;
+        }
+        outgoing_ = bundle.Take();
+        ws_.async_write(asio::buffer(outgoing_), beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
     }
 
     void OnWrite(beast::error_code ec, size_t) {
         writing_ = false;
-        queuedBytes_ -= queue_.front()->size();
-        queue_.pop_front();
+        for (size_t i = 0; i < inFlight_; ++i) {
+            queuedBytes_ -= queue_.front()->size();
+            queue_.pop_front();
+        }
         if (ec) {
             Abort();
             return;
@@ -209,8 +242,12 @@ private:
     std::string address_;
     std::deque<SharedBytes> queue_;
     size_t queuedBytes_ = 0;
+    size_t inFlight_ = 0;
+    std::vector<uint8_t> outgoing_;
+    std::vector<std::span<const uint8_t>> parts_;
     bool accepted_ = false;
     bool writing_ = false;
+    bool flushPosted_ = false;
     bool closeRequested_ = false;
     bool closeStarted_ = false;
     bool ended_ = false;

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "common/Log.h"
+#include "net/Bundle.h"
 #include "net/Messages.h"
 
 namespace pool::net {
@@ -52,6 +53,8 @@ struct Link : std::enable_shared_from_this<Link> {
     tcp::resolver resolver;
     beast::flat_buffer buffer;
     std::deque<std::vector<uint8_t>> queue;
+    size_t inFlight = 0;
+    std::vector<uint8_t> outgoing;
     bool writing = false;
     bool open = false;
     bool closing = false;
@@ -237,6 +240,7 @@ public:
     void OnRead(const std::shared_ptr<Link>& link, beast::error_code ec);
     void OnWrite(const std::shared_ptr<Link>& link, beast::error_code ec);
     void LinkFailed(const std::shared_ptr<Link>& link, DisconnectCause cause, const std::string& why);
+    void Receive(std::span<const uint8_t> bytes);
 
 private:
     bool AtMaster(const char* what) {
@@ -256,6 +260,7 @@ private:
     void Send(const Message& message) {
         if (!link_ || !link_->open || link_->closing) return;
         link_->queue.push_back(Encode(message));
+        // The first message leaves at once; what the frame sends meanwhile follows as one bundle.
         if (!link_->writing) StartWrite(link_);
     }
 
@@ -292,6 +297,7 @@ private:
     platform::MultiplayerSink* sink_ = nullptr;
     std::shared_ptr<Link> link_;
     std::deque<Incoming> inbox_;
+    std::vector<std::span<const uint8_t>> parts_;
     bool held_ = false;
     bool helloSent_ = false;
     bool disconnectRequested_ = false;
@@ -397,31 +403,56 @@ void NetworkClient::OnRead(const std::shared_ptr<Link>& link, beast::error_code 
         return;
     }
     auto data = link->buffer.cdata();
-    DecodeResult decoded = Decode({static_cast<const uint8_t*>(data.data()), data.size()});
-    link->buffer.consume(link->buffer.size());
-    if (!decoded.message) {
-        LogError("net: dropped a malformed message from the server: " + decoded.error);
+    std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data.data()), data.size());
+    if (!IsBundle(bytes)) {
+        Receive(bytes);
+    } else if (std::string error; !SplitBundle(bytes, parts_, error)) {
+        LogError("net: dropped a malformed bundle from the server: " + error);
     } else {
-        if (auto* kicked = std::get_if<Kicked>(&*decoded.message)) {
-            LogError("net: the server closed the connection: " + kicked->reason);
-            kickedCause_ = kicked->reason == "protocol version mismatch" ? DisconnectCause::versionMismatch
-                                                                          : DisconnectCause::kicked;
-        }
-        inbox_.push_back({std::move(decoded.message), DisconnectCause::none});
+        for (std::span<const uint8_t> part : parts_) Receive(part);
     }
+    link->buffer.consume(link->buffer.size());
     StartRead(link);
 }
 
+void NetworkClient::Receive(std::span<const uint8_t> bytes) {
+    DecodeResult decoded = Decode(bytes);
+    if (!decoded.message) {
+        LogError("net: dropped a malformed message from the server: " + decoded.error);
+        return;
+    }
+    if (auto* kicked = std::get_if<Kicked>(&*decoded.message)) {
+        LogError("net: the server closed the connection: " + kicked->reason);
+        kickedCause_ = kicked->reason == "protocol version mismatch" ? DisconnectCause::versionMismatch
+                                                                      : DisconnectCause::kicked;
+    }
+    inbox_.push_back({std::move(decoded.message), DisconnectCause::none});
+}
+
+// Sends the first queued message, or one bundle of all that fit when a frame queued several.
 void NetworkClient::StartWrite(const std::shared_ptr<Link>& link) {
     link->writing = true;
-    link->ws.async_write(asio::buffer(link->queue.front()), [link](beast::error_code e, size_t) {
+    BundleWriter bundle;
+    size_t count = 0;
+    while (count < link->queue.size() && bundle.Fits(link->queue[count].size())) {
+        bundle.Add(link->queue[count]);
+        ++count;
+    }
+    link->inFlight = std::max<size_t>(count, 1);
+    auto done = [link](beast::error_code e, size_t) {
         if (link->owner) link->owner->OnWrite(link, e);
-    });
+    };
+    if (link->inFlight == 1) {
+        link->ws.async_write(asio::buffer(link->queue.front()), done);
+        return;
+    }
+    link->outgoing = bundle.Take();
+    link->ws.async_write(asio::buffer(link->outgoing), done);
 }
 
 void NetworkClient::OnWrite(const std::shared_ptr<Link>& link, beast::error_code ec) {
     link->writing = false;
-    link->queue.pop_front();
+    for (size_t i = 0; i < link->inFlight; ++i) link->queue.pop_front();
     if (ec) {
         LinkFailed(link, disconnectRequested_ ? DisconnectCause::clientRequest : DisconnectCause::connectionLost,
                    "send failed: " + ec.message());

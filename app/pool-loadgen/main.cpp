@@ -1,0 +1,315 @@
+// pool-loadgen: simulated player pairs against a pool-server on this machine.
+// Each pair connects, joins a lobby, creates or random-joins a two-player
+// room, then exchanges remote calls and sync at game-like rates, and leaves.
+// Prints throughput, round-trip percentiles and errors.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backends/net/NetworkClient.h"
+#include "common/Log.h"
+
+namespace {
+
+using namespace pool;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    net::ClientSettings server;
+    int pairs = 1000;
+    double seconds = 5.0;
+    double framesPerSecond = 20.0;  // simulated game frames per client per second
+    int callsPerFrame = 3;          // buffered replace-latest setter calls per frame (the HUD's timer, name, avatar)
+    int syncEvery = 2;              // frames between two sync messages
+    int pingEvery = 4;              // frames between two timed ping calls (answered by the partner)
+    int threads = 2;
+    bool idle = false;  // only connect and hold (memory per idle client)
+    int serverPid = 0;
+};
+
+const platform::LobbyDescriptor kLobby{"LoadLobby", platform::LobbyType::sqlFilter};
+
+struct Totals {
+    uint64_t callsSent = 0;
+    uint64_t callsReceived = 0;
+    uint64_t syncsSent = 0;
+    uint64_t syncsReceived = 0;
+    uint64_t errors = 0;
+    int roomsFull = 0;
+    int connected = 0;
+    std::vector<double> rttMicros;
+};
+
+Clock::time_point gStart;
+int32_t MicrosSinceStart() {
+    return int32_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - gStart).count());
+}
+
+class Bot : public platform::MultiplayerSink {
+public:
+    Bot(const net::ClientSettings& settings, int pair, bool creator, Totals& totals)
+        : client(net::CreateNetworkClient(settings)), pair_(pair), creator_(creator), totals_(totals) {
+        client->SetSink(this);
+        client->SetLocalPlayerName((creator ? "A" : "B") + std::to_string(pair));
+    }
+
+    // Matchmaking steps; B starts looking once its partner has a room.
+    void Step(bool partnerInRoom, bool idle, Clock::time_point now) {
+        if (joinedLobby_ && !idle && !asked_ && (creator_ || partnerInRoom) && now >= retryAt_) {
+            asked_ = true;
+            if (creator_) client->CreateRoom("load " + std::to_string(pair_), {2, true, true, true});
+            else client->JoinRandomRoom();
+        }
+    }
+    // Game traffic at the configured rates while the room holds two players.
+    void Traffic(const Options& o, Clock::time_point now) {
+        if (!client->InRoom() || client->RoomPlayerCount() < 2) return;
+        auto period = std::chrono::microseconds(int64_t(1e6 / o.framesPerSecond));
+        // Spread the bots over the first frame so they do not all send in step.
+        if (nextFrame_ == Clock::time_point{}) nextFrame_ = now + std::chrono::microseconds(rand() % period.count());
+        if (now < nextFrame_) return;
+        nextFrame_ += period;
+        ++frame_;
+        for (int i = 0; i < o.callsPerFrame; ++i) {
+            client->SendRpc(20 + i, "SetTimer_RPC", {platform::RpcArg{float(frame_)}},
+                            {platform::RpcTarget::allBuffered, 0, true});
+            ++totals_.callsSent;
+        }
+        if (o.pingEvery > 0 && frame_ % o.pingEvery == 0) {
+            client->SendRpc(1, "Ping_RPC", {platform::RpcArg{MicrosSinceStart()}}, {platform::RpcTarget::others});
+            ++totals_.callsSent;
+        }
+        if (o.syncEvery > 0 && frame_ % o.syncEvery == 0) {
+            client->SendSync(client->IsMasterClient() ? 10 : 11, {{1, 0, 2}, Quaternion::Identity(), {3, 0, 1}, {}});
+            ++totals_.syncsSent;
+        }
+    }
+
+    void OnConnectedToMaster() override {
+        ++totals_.connected;
+        client->JoinLobby(&kLobby);
+    }
+    void OnJoinedLobby() override { joinedLobby_ = true; }
+    void OnJoinedRoom() override {}
+    void OnJoinRandomFailed(int16_t, std::string_view) override {
+        // The partner's room may not be visible yet, or another B took it: look again shortly.
+        asked_ = false;
+        retryAt_ = Clock::now() + std::chrono::milliseconds(20);
+    }
+    void OnCreateRoomFailed(int16_t, std::string_view message) override {
+        ++totals_.errors;
+        LogError("loadgen: create room failed: " + std::string(message));
+    }
+    void OnLeftRoom() override {}
+    void OnDisconnected(platform::DisconnectCause cause) override {
+        if (!leaving) {
+            ++totals_.errors;
+            LogError(std::string("loadgen: disconnected: ") + platform::ToString(cause));
+        }
+    }
+    void OnPlayerEnteredRoom(int32_t) override {}
+    void OnPlayerLeftRoom(int32_t) override {}
+    void OnRpc(const platform::RpcCall& call) override {
+        if (call.senderActor == client->LocalActorNumber()) return;
+        ++totals_.callsReceived;
+        if (call.method == "Ping_RPC") {
+            client->SendRpc(1, "Pong_RPC", call.args, {platform::RpcTarget::actor, call.senderActor});
+            ++totals_.callsSent;
+        } else if (call.method == "Pong_RPC" && !call.args.empty()) {
+            totals_.rttMicros.push_back(double(MicrosSinceStart() - std::get<int32_t>(call.args[0])));
+        }
+    }
+    void OnInstantiate(const platform::InstantiateInfo&) override {}
+    void OnDestroy(int32_t) override {}
+    void OnSync(int32_t, const platform::SyncState&) override { ++totals_.syncsReceived; }
+
+    std::unique_ptr<platform::MultiplayerClient> client;
+    bool leaving = false;
+
+private:
+    int pair_;
+    bool creator_;
+    Totals& totals_;
+    bool joinedLobby_ = false;
+    bool asked_ = false;
+    Clock::time_point retryAt_;
+    Clock::time_point nextFrame_;
+    int64_t frame_ = 0;
+};
+
+void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, std::atomic<int>& ready,
+               std::atomic<bool>& go, Clock::time_point& measureStart) {
+    net::ClientSettings settings = o.server;
+    settings.context = net::CreateNetworkContext();
+    std::vector<std::unique_ptr<Bot>> bots;
+    for (int p = firstPair; p < firstPair + pairCount; ++p) {
+        bots.push_back(std::make_unique<Bot>(settings, p, true, totals));
+        bots.push_back(std::make_unique<Bot>(settings, p, false, totals));
+    }
+    for (auto& b : bots) b->client->ConnectUsingSettings("load-1.0");
+    auto setupDeadline = Clock::now() + std::chrono::seconds(30);
+    bool reported = false;
+    while (Clock::now() < setupDeadline) {
+        auto now = Clock::now();
+        int done = 0;
+        for (size_t i = 0; i < bots.size(); ++i) {
+            bots[i]->client->Service();
+            bool partnerInRoom = i % 2 == 1 && bots[i - 1]->client->InRoom();
+            bots[i]->Step(partnerInRoom, o.idle, now);
+            if (o.idle ? bots[i]->client->State() == platform::ClientState::joinedLobby
+                       : bots[i]->client->InRoom() && bots[i]->client->RoomPlayerCount() == 2)
+                ++done;
+        }
+        if (done == int(bots.size()) && !reported) {
+            reported = true;
+            ++ready;
+        }
+        if (go.load()) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (!reported) ++ready;
+    while (!go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (size_t i = 0; i < bots.size(); i += 2)
+        if (bots[i]->client->InRoom() && bots[i]->client->RoomPlayerCount() == 2) ++totals.roomsFull;
+    auto end = measureStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    while (Clock::now() < end) {
+        auto now = Clock::now();
+        for (auto& b : bots) {
+            b->client->Service();
+            if (!o.idle) b->Traffic(o, now);
+        }
+        if (o.idle) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (auto& b : bots) {
+        b->leaving = true;
+        b->client->LeaveRoom();
+        b->client->Disconnect();
+    }
+    auto drain = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < drain) {
+        bool any = false;
+        for (auto& b : bots) {
+            b->client->Service();
+            any |= b->client->State() != platform::ClientState::disconnected;
+        }
+        if (!any) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+long RssKilobytes(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+double Percentile(std::vector<double>& v, double q) {
+    if (v.empty()) return 0;
+    size_t k = std::min(v.size() - 1, size_t(q * double(v.size())));
+    std::nth_element(v.begin(), v.begin() + long(k), v.end());
+    return v[k];
+}
+
+const char* kUsage =
+    "usage: pool-loadgen [--server HOST:PORT] [--pairs N] [--seconds S] [--fps N] [--calls-per-frame N]\n"
+    "                    [--sync-every FRAMES] [--ping-every FRAMES] [--threads N] [--idle] [--server-pid PID]\n"
+    "defaults: --pairs 1000 --seconds 5 --fps 20 --calls-per-frame 3 --sync-every 2 --ping-every 4 --threads 2\n"
+    "Traffic goes only to the server given (default 127.0.0.1:7350); run it on this machine.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    o.server = net::ClientSettingsFrom(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> double {
+            if (i + 1 >= argc) {
+                std::cerr << kUsage;
+                std::exit(2);
+            }
+            return std::atof(argv[++i]);
+        };
+        if (a == "--server") ++i;
+        else if (a == "--pairs") o.pairs = int(value());
+        else if (a == "--seconds") o.seconds = value();
+        else if (a == "--fps") o.framesPerSecond = value();
+        else if (a == "--calls-per-frame") o.callsPerFrame = int(value());
+        else if (a == "--sync-every") o.syncEvery = int(value());
+        else if (a == "--ping-every") o.pingEvery = int(value());
+        else if (a == "--threads") o.threads = std::max(1, int(value()));
+        else if (a == "--idle") o.idle = true;
+        else if (a == "--server-pid") o.serverPid = int(value());
+        else {
+            std::cerr << kUsage;
+            return a == "--help" ? 0 : 2;
+        }
+    }
+    if (o.framesPerSecond <= 0 || o.pairs <= 0 || o.seconds <= 0 || o.seconds > 600) {
+        std::cerr << "pool-loadgen: pairs, fps and seconds (at most 600) must be positive\n";
+        return 2;
+    }
+    gStart = Clock::now();
+    long rssBefore = o.serverPid ? RssKilobytes(o.serverPid) : -1;
+
+    std::vector<Totals> totals(size_t(o.threads));
+    std::vector<std::thread> threads;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    Clock::time_point measureStart;
+    int perThread = (o.pairs + o.threads - 1) / o.threads;
+    int started = 0;
+    for (int t = 0; t < o.threads && started < o.pairs; ++t) {
+        int count = std::min(perThread, o.pairs - started);
+        threads.emplace_back(RunThread, std::cref(o), started, count, std::ref(totals[size_t(t)]), std::ref(ready),
+                             std::ref(go), std::ref(measureStart));
+        started += count;
+    }
+    auto setupStart = Clock::now();
+    while (ready.load() < int(threads.size())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    double setupSeconds = std::chrono::duration<double>(Clock::now() - setupStart).count();
+    long rssLoaded = o.serverPid ? RssKilobytes(o.serverPid) : -1;
+    measureStart = Clock::now();
+    go = true;
+    for (auto& t : threads) t.join();
+    double measured = std::chrono::duration<double>(Clock::now() - measureStart).count();
+
+    Totals sum;
+    for (Totals& t : totals) {
+        sum.callsSent += t.callsSent;
+        sum.callsReceived += t.callsReceived;
+        sum.syncsSent += t.syncsSent;
+        sum.syncsReceived += t.syncsReceived;
+        sum.errors += t.errors;
+        sum.roomsFull += t.roomsFull;
+        sum.connected += t.connected;
+        sum.rttMicros.insert(sum.rttMicros.end(), t.rttMicros.begin(), t.rttMicros.end());
+    }
+    std::printf("pairs %d, clients connected %d, full rooms %d, setup %.2f s, measured %.2f s, threads %d\n", o.pairs,
+                sum.connected, sum.roomsFull, setupSeconds, measured, int(threads.size()));
+    if (!o.idle) {
+        std::printf("calls sent %llu, received %llu (%.0f relayed calls/s); syncs sent %llu, received %llu (%.0f/s)\n",
+                    (unsigned long long)sum.callsSent, (unsigned long long)sum.callsReceived,
+                    double(sum.callsReceived) / o.seconds, (unsigned long long)sum.syncsSent,
+                    (unsigned long long)sum.syncsReceived, double(sum.syncsReceived) / o.seconds);
+        double p50 = Percentile(sum.rttMicros, 0.50), p90 = Percentile(sum.rttMicros, 0.90),
+               p99 = Percentile(sum.rttMicros, 0.99), max = Percentile(sum.rttMicros, 1.0);
+        std::printf("round trip (call and reply) over %zu samples: p50 %.0f us, p90 %.0f us, p99 %.0f us, max %.0f us\n",
+                    sum.rttMicros.size(), p50, p90, p99, max);
+    }
+    if (rssBefore >= 0 && rssLoaded >= 0) {
+        std::printf("server RSS before %ld KB, with clients %ld KB: %.1f KB per connected client\n", rssBefore,
+                    rssLoaded, double(rssLoaded - rssBefore) / double(2 * o.pairs));
+    }
+    std::printf("errors %llu\n", (unsigned long long)sum.errors);
+    return sum.errors == 0 ? 0 : 1;
+}
