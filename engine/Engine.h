@@ -108,6 +108,10 @@ public:
     void Destroy(GameObject* object);
     void Destroy(Component* component);
 
+    // Asks the application to close after this frame (the outer loop reads it).
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
     RoutineScheduler& Routines() { return routines_; }
     const FrameStats& Stats() const { return stats_; }
     FrameStats& MutableStats() { return stats_; }
@@ -176,6 +180,7 @@ private:
     uint64_t nextCreationIndex_ = 1;
     int buildDepth_ = 0;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
     std::vector<Handle<Component>> awakeQueue_;
     std::vector<Component*> newComponents_;  // added since the last flush
     std::vector<Component*> unstarted_;
