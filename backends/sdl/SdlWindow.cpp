@@ -94,6 +94,8 @@ Vector2 SdlWindow::ScreenSize() const {
 
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
 
+void SdlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window, context); }
+
 void SdlWindow::Inject(SDL_Event event) { SDL_PushEvent(&event); }
 
 }  // namespace pool::sdl

@@ -31,6 +31,8 @@ public:
     platform::InputFrame Poll() override;
     Vector2 ScreenSize() const override;  // drawable pixels
     void SwapBuffers();
+    // Makes this window's GL context current again (after another window took it).
+    void MakeCurrent();
     bool IsGles() const { return gles; }
     SDL_Window* Handle() const { return window; }
     // Queues an SDL event as if the system had sent it (touch tests on Xvfb, which has no touch device).

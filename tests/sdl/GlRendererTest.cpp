@@ -58,6 +58,7 @@ protected:
             GTEST_SKIP() << "no display: run under xvfb-run -a -s '-screen 0 1280x720x24' to draw";
         ASSERT_NE(window, nullptr) << error;
         ASSERT_NE(renderer, nullptr) << error;
+        window->MakeCurrent();
     }
     platform::Image Draw(const platform::DrawList& list) {
         renderer->Render(list);
@@ -189,6 +190,32 @@ TEST_F(GlRendererTest, ReadPixelsReturnsRowsTopToBottom) {
     size_t last = (static_cast<size_t>(image.height - 1) * image.width) * 4;
     EXPECT_EQ(image.rgba[last], 0);  // last row: the clear colour
     EXPECT_EQ(image.rgba[3], 255);
+}
+
+TEST_F(GlRendererTest, GlesContextDrawsTheSameShowcase) {
+    platform::Image desktop = Draw(assets::BuildShowcase(*library, Screen()).list);
+    platform::Image es;
+    {
+        WindowOptions options;
+        options.gles = true;
+        options.vsync = false;
+        std::string why;
+        auto esWindow = SdlWindow::Create(options, &why);
+        ASSERT_NE(esWindow, nullptr) << why;
+        EXPECT_TRUE(esWindow->IsGles());
+        SdlWindow* w = esWindow.get();
+        auto esRenderer = GlRenderer::Create([w] { return w->ScreenSize(); }, true, &why);
+        ASSERT_NE(esRenderer, nullptr) << why;
+        assets::AssetLibrary esAssets;
+        esAssets.UploadTextures(*esRenderer);
+        esRenderer->Render(assets::BuildShowcase(esAssets, w->ScreenSize()).list);
+        ASSERT_TRUE(esRenderer->ReadPixels(es));
+    }
+    window->MakeCurrent();
+    ASSERT_EQ(es.rgba.size(), desktop.rgba.size());
+    double difference = 0;
+    for (size_t i = 0; i < es.rgba.size(); ++i) difference += std::abs(int(es.rgba[i]) - int(desktop.rgba[i]));
+    EXPECT_LT(difference / es.rgba.size(), 1.0);
 }
 
 TEST(GlRendererCamera, WorldAndScreenPointsConvertBothWays) {
