@@ -11,6 +11,14 @@ using platform::RpcTarget;
 
 SharedBytes Share(const net::Message& message) { return std::make_shared<const std::vector<uint8_t>>(net::Encode(message)); }
 
+// Names come from clients: keep control bytes out of the log.
+std::string Printable(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+    return out;
+}
+
 bool InActorRange(int32_t viewId, int32_t actor) {
     return viewId > actor * platform::kViewIdsPerActor && viewId < (actor + 1) * platform::kViewIdsPerActor;
 }
@@ -125,7 +133,7 @@ bool ServerCore::OnCreateRoom(Connection& c, const net::CreateRoom& m) {
     lobby.roomsOldestFirst.push_back(id);
     lobby.roomsByName.emplace(name, id);
     stats_.rooms = int64_t(rooms_.size());
-    Log("server: room \"" + name + "\" created by connection " + std::to_string(c.id) + " (max players " +
+    Log("server: room \"" + Printable(name) + "\" created by connection " + std::to_string(c.id) + " (max players " +
         std::to_string(m.options.maxPlayers) + ")");
     JoinRoom(c, ref);
     return true;
@@ -273,8 +281,8 @@ void ServerCore::OnDisconnected(ConnectionId connection, std::string_view reason
     auto found = connections_.find(connection);
     if (found == connections_.end()) return;
     const Connection& c = found->second;
-    Log("server: connection " + std::to_string(connection) + " from " + c.address + " (\"" + c.playerName +
-        "\", version \"" + c.gameVersion + "\", " + std::to_string(c.messagesIn) + " messages) closed: " +
+    Log("server: connection " + std::to_string(connection) + " from " + c.address + " (\"" + Printable(c.playerName) +
+        "\", version \"" + Printable(c.gameVersion) + "\", " + std::to_string(c.messagesIn) + " messages) closed: " +
         std::string(reason));
     Forget(connection);
 }

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "net/Bundle.h"
 #include "net/Messages.h"
 #include "server/ServerCore.h"
 #include "tests/server/RecordingOutbox.h"
@@ -9,6 +10,8 @@
 namespace pool::server {
 namespace {
 
+using net::BundleWriter;
+using net::SplitBundle;
 using platform::RpcArg;
 using platform::RpcTarget;
 
@@ -90,9 +93,27 @@ TEST(MessageFuzz, MutatedMessagesNeverBreakTheDecoderOrTheServer) {
         } else {
             EXPECT_FALSE(r.error.empty());
         }
+        // Some inputs arrive as (mutated) bundles, split the way the transport splits them.
+        std::vector<std::span<const uint8_t>> parts{bytes};
+        std::vector<uint8_t> bundle;
+        if (i % 4 == 0) {
+            BundleWriter writer;
+            writer.Add(bytes.empty() ? seeds[3] : bytes);
+            writer.Add(seeds[rng() % seeds.size()]);
+            bundle = writer.Take();
+            if (rng() % 2) bundle = Mutate(bundle, rng);
+            std::string error;
+            if (!SplitBundle(bundle, parts, error)) {
+                EXPECT_FALSE(error.empty());
+                parts.clear();
+            }
+        }
         size_t pick = rng() % live.size();
         now += 0.001;
-        if (!core.OnMessage(live[pick], bytes, now) || rng() % 50 == 0) {
+        bool kept = true;
+        for (std::span<const uint8_t> part : parts)
+            if (kept) kept = core.OnMessage(live[pick], part, now);
+        if (!kept || rng() % 50 == 0) {
             core.OnDisconnected(live[pick], "fuzz");
             live.erase(live.begin() + long(pick));
             connect();
