@@ -29,7 +29,7 @@ void PlayerPropertiesAI::Update() {
 void PlayerPropertiesAI::SetAvatar(int avatarIndex) {
     AvatarManager* avatars = scene().FindFirst<AvatarManager>();
     if (!avatar || !avatars) return;
-    avatar->texture = avatars->GetAvatarByIndex(avatarIndex);
+    avatar->texture = avatars->GetAvatarByIndex(avatarIndex).texture;
 }
 
 void PlayerPropertiesAI::SetName(const std::string& username) {
