@@ -1,0 +1,21 @@
+#include "scenes/ui/Art.h"
+
+#include <string>
+
+#include "assets/AssetLibrary.h"
+
+namespace pool::scenes::ui {
+namespace {
+const assets::AssetLibrary* art = nullptr;
+}  // namespace
+
+void SetArt(const assets::AssetLibrary* library) { art = library; }
+
+platform::TextureId ArtTexture(std::string_view name) {
+    if (!art || !art->FindImage(name)) return 0;
+    return art->Texture(name);
+}
+
+Sprite ArtSprite(std::string_view name) { return Sprite{std::string(name), ArtTexture(name)}; }
+
+}  // namespace pool::scenes::ui
