@@ -36,6 +36,7 @@ Network::~Network() {
 }
 
 void Network::Register(NetworkView& view) {
+    if (view.registeredId_ != 0 && view.registeredId_ != view.viewId) Unregister(view);
     auto it = views_.find(view.viewId);
     if (it != views_.end() && it->second && it->second.Get() != &view)
         LogError("network view id " + std::to_string(view.viewId) + " used twice (\"" + view.gameObject().name +
@@ -50,9 +51,23 @@ void Network::Unregister(NetworkView& view) {
     view.registeredId_ = 0;
 }
 
-NetworkView* Network::FindView(int32_t viewId) const {
+NetworkView* Network::FindView(int32_t viewId) {
     auto it = views_.find(viewId);
-    return it == views_.end() ? nullptr : it->second.Get();
+    if (it != views_.end()) {
+        NetworkView* view = it->second.Get();
+        if (view && view->viewId == viewId) return view;
+        views_.erase(it);
+    }
+    // A view whose id was set after its Awake (outside a builder) is found by a scan once.
+    NetworkView* found = nullptr;
+    engine_->ActiveScene().VisitObjects(true, [&](GameObject& o) {
+        for (const auto& c : o.components())
+            if (auto* v = dynamic_cast<NetworkView*>(c.get()))
+                if (v->viewId == viewId && v->viewId != 0 && !v->IsDestroyed()) found = v;
+        return found == nullptr;
+    });
+    if (found) Register(*found);
+    return found;
 }
 
 GameObject* Network::Instantiate(std::string_view templateName, Vector3 position, Quaternion rotation, int32_t group) {

@@ -46,7 +46,8 @@ public:
     void HoldDispatch(bool held);
     bool IsDispatchHeld() const { return held_; }
 
-    NetworkView* FindView(int32_t viewId) const;
+    // The live view with this id (views whose id was set late are found too).
+    NetworkView* FindView(int32_t viewId);
     void Register(NetworkView& view);
     void Unregister(NetworkView& view);
 

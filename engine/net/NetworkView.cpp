@@ -74,6 +74,10 @@ void NetworkView::Awake() {
     if (viewId != 0) engine().Network().Register(*this);
 }
 
+void NetworkView::Start() {
+    if (viewId != 0 && registeredId_ != viewId) engine().Network().Register(*this);
+}
+
 void NetworkView::OnDestroy() {
     if (registeredId_ != 0) engine().Network().Unregister(*this);
 }

@@ -33,7 +33,7 @@ class NetworkView : public Component {
 public:
     static constexpr int kUpdateOrder = -900;
 
-    // Set in the builder (before Awake); use SetViewId to change a live view.
+    // Set in the builder (before Awake), or any time before Start; SetViewId changes a live view.
     int32_t viewId = 0;
     // Actor that created the object; 0 for scene objects (owned by the room's master).
     int32_t ownerActor = 0;
@@ -83,6 +83,7 @@ public:
     bool Dispatch(const platform::RpcCall& call);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

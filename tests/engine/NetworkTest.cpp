@@ -1,0 +1,249 @@
+#include "engine/Templates.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/EngineTestKit.h"
+#include "tests/engine/FakeMultiplayerClient.h"
+
+namespace pool::test {
+namespace {
+
+using platform::RpcArg;
+using platform::RpcCall;
+using platform::RpcTarget;
+
+struct NetKit {
+    headless::HeadlessInput input;
+    FakePhysicsWorld physics;
+    FakeMultiplayerClient client;
+    Engine engine{EngineServices{.physics = &physics, .input = &input, .multiplayer = &client}};
+    Scene& scene() { return engine.ActiveScene(); }
+    void Run(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Frame(kFrame);
+    }
+};
+
+class Player : public Component {
+public:
+    int32_t id = 0;
+    int32_t sender = -1;
+    bool started = false;
+    bool startedWhenIdSet = false;
+    NetworkView* view = nullptr;
+    void Awake() override {
+        view = gameObject().GetComponent<NetworkView>();
+        view->RegisterRpc<int32_t>("SetId_RPC", [this](int32_t v) {
+            id = v;
+            sender = view->RpcSender();
+            startedWhenIdSet = started;
+        });
+        view->RegisterRpc<Vector3, bool>("Place_RPC", [](Vector3, bool) {});
+    }
+    void Start() override { started = true; }
+};
+
+GameObject* MakePlayer(Scene& s, int32_t viewId) {
+    GameObject* o = s.CreateObject("Player");
+    o->AddComponent<NetworkView>()->viewId = viewId;
+    o->AddComponent<Player>();
+    return o;
+}
+
+struct DropCase {
+    const char* label;
+    RpcCall call;
+    const char* logPart;
+};
+
+class DroppedCalls : public testing::TestWithParam<DropCase> {};
+
+TEST_P(DroppedCalls, AreDroppedWithOneLogLine) {
+    NetKit kit;
+    kit.engine.BeginBuild();
+    Player* p = MakePlayer(kit.scene(), 7)->GetComponent<Player>();
+    kit.engine.EndBuild();
+    LogCapture log;
+    RpcCall call = GetParam().call;
+    kit.client.Incoming([call](platform::MultiplayerSink& s) { s.OnRpc(call); });
+    kit.Run();
+    EXPECT_EQ(p->id, 0);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find(GetParam().logPart), std::string::npos) << log.errors[0];
+    EXPECT_EQ(kit.engine.Network().droppedCalls(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadTraffic, DroppedCalls,
+    testing::Values(DropCase{"unknown view", {99, "SetId_RPC", {RpcArg(int32_t{2})}, 2}, "no network view 99"},
+                    DropCase{"unknown method", {7, "Launch_RPC", {}, 2}, "not registered"},
+                    DropCase{"wrong type", {7, "SetId_RPC", {RpcArg(2.0f)}, 2}, "expects (int32), got (float32)"},
+                    DropCase{"wrong arity", {7, "SetId_RPC", {}, 2}, "expects (int32), got ()"},
+                    DropCase{"two wrong", {7, "Place_RPC", {RpcArg(true), RpcArg(Vector3{})}, 2},
+                             "expects (vector3, bool), got (bool, vector3)"}),
+    [](const testing::TestParamInfo<DropCase>& info) {
+        std::string n = info.param.label;
+        for (char& c : n)
+            if (c == ' ') c = '_';
+        return n;
+    });
+
+TEST(Network, ReceivedCallReachesItsViewWithTheStampedSender) {
+    NetKit kit;
+    Player* p = MakePlayer(kit.scene(), 7)->GetComponent<Player>();
+    kit.client.Incoming([](platform::MultiplayerSink& s) { s.OnRpc({7, "SetId_RPC", {RpcArg(int32_t{2})}, 2}); });
+    kit.Run();
+    EXPECT_EQ(p->id, 2);
+    EXPECT_EQ(p->sender, 2);
+}
+
+TEST(Network, CallToAllRunsOnTheSenderInsideTheSend) {
+    NetKit kit;
+    Player* p = MakePlayer(kit.scene(), 7)->GetComponent<Player>();
+    p->view->Rpc("SetId_RPC", RpcTarget::allBuffered, int32_t{1});
+    EXPECT_EQ(p->id, 1);
+    EXPECT_EQ(p->sender, 1);
+    ASSERT_EQ(kit.client.sent.size(), 1u);
+    EXPECT_EQ(kit.client.sent[0].method, "SetId_RPC");
+    p->view->RpcTo("SetId_RPC", 2, int32_t{5});
+    EXPECT_EQ(p->id, 1);  // for the other actor only
+}
+
+TEST(Network, HeldDispatchDeliversNothingUntilReleased) {
+    NetKit kit;
+    Player* p = MakePlayer(kit.scene(), 7)->GetComponent<Player>();
+    kit.engine.Network().HoldDispatch(true);
+    kit.client.Incoming([](platform::MultiplayerSink& s) { s.OnRpc({7, "SetId_RPC", {RpcArg(int32_t{2})}, 2}); });
+    kit.client.Incoming([](platform::MultiplayerSink& s) { s.OnRpc({7, "SetId_RPC", {RpcArg(int32_t{3})}, 2}); });
+    kit.Run(5);
+    EXPECT_EQ(p->id, 0);
+    kit.engine.Network().HoldDispatch(false);
+    kit.Run();
+    EXPECT_EQ(p->id, 3);  // both, in order
+}
+
+TEST(Network, NetworkedSceneLoadHoldsTrafficUntilTheNewSceneHasStarted) {
+    NetKit kit;
+    Player* seen = nullptr;
+    kit.engine.Scenes().Register("Lobby", [](Scene&) {});
+    kit.engine.Scenes().Register("Game", [&](Scene& s) { seen = MakePlayer(s, 7)->GetComponent<Player>(); });
+    kit.engine.Scenes().LoadSceneNow("Lobby");
+    kit.engine.Network().LoadLevel("Game");
+    kit.client.Incoming([](platform::MultiplayerSink& s) { s.OnRpc({7, "SetId_RPC", {RpcArg(int32_t{2})}, 2}); });
+    kit.Run();  // the load happens at the end of this frame; the call is held
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(kit.engine.Network().IsDispatchHeld());
+    kit.Run();  // the new scene starts; the hold is released after the starts
+    EXPECT_FALSE(kit.engine.Network().IsDispatchHeld());
+    EXPECT_EQ(seen->id, 0);
+    kit.Run();
+    EXPECT_EQ(seen->id, 2);
+    EXPECT_TRUE(seen->startedWhenIdSet);
+}
+
+TEST(Network, NetworkedCreationAssignsViewIdsInTreeOrderAndLeavingTheRoomDestroysIt) {
+    NetKit kit;
+    kit.engine.Templates().Register("Player", [](Scene& s) {
+        GameObject* root = s.CreateObject("Player");
+        root->AddComponent<NetworkView>();
+        s.CreateObject("Cue", root)->AddComponent<NetworkView>();
+        return root;
+    }, 2);
+    GameObject* p = kit.engine.Network().Instantiate("Player", {1, 0, 0}, Quaternion::Identity(), 0);
+    ASSERT_NE(p, nullptr);
+    Handle<GameObject> handle = p;
+    EXPECT_EQ(p->GetComponent<NetworkView>()->viewId, 1001);
+    EXPECT_EQ(p->FindChild("Cue")->GetComponent<NetworkView>()->viewId, 1002);
+    EXPECT_EQ(p->GetComponent<NetworkView>()->ownerActor, 1);
+    EXPECT_TRUE(p->GetComponent<NetworkView>()->IsMine());
+    EXPECT_EQ(kit.engine.Network().FindView(1002), p->FindChild("Cue")->GetComponent<NetworkView>());
+
+    kit.client.LeaveRoom();
+    kit.Run();
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(kit.engine.Network().FindView(1001), nullptr);
+}
+
+TEST(Network, SceneViewsAreMineOnlyOnTheMasterClient) {
+    NetKit kit;
+    NetworkView* v = MakePlayer(kit.scene(), 3)->GetComponent<NetworkView>();
+    EXPECT_TRUE(v->IsMine());
+    kit.client.master = false;
+    EXPECT_FALSE(v->IsMine());
+    kit.client.inRoom = false;
+    EXPECT_TRUE(v->IsMine());
+}
+
+class Listener : public Component {
+public:
+    std::vector<std::string> heard;
+    void OnJoinedRoom() override { heard.push_back("joined"); }
+    void OnJoinRandomFailed(int16_t code, std::string_view msg) override {
+        heard.push_back(std::to_string(code) + " " + std::string(msg));
+    }
+    void OnPlayerLeftRoom(int32_t actor) override { heard.push_back("left " + std::to_string(actor)); }
+};
+
+TEST(Network, NoticesReachEveryLiveEnabledComponent) {
+    NetKit kit;
+    auto* a = kit.scene().CreateObject("A")->AddComponent<Listener>();
+    auto* b = kit.scene().CreateObject("B")->AddComponent<Listener>();
+    auto* off = kit.scene().CreateObject("Off")->AddComponent<Listener>();
+    off->SetEnabled(false);
+    kit.client.Incoming([](platform::MultiplayerSink& s) {
+        s.OnJoinRandomFailed(32760, "No match found");
+        s.OnJoinedRoom();
+        s.OnPlayerLeftRoom(2);
+    });
+    kit.Run();
+    std::vector<std::string> expected{"32760 No match found", "joined", "left 2"};
+    EXPECT_EQ(a->heard, expected);
+    EXPECT_EQ(b->heard, expected);
+    EXPECT_TRUE(off->heard.empty());
+}
+
+TEST(Network, OwnerStreamsItsMovingBodyAtTheSyncRateAndOneFinalStateAtRest) {
+    NetKit kit;
+    GameObject* ball = kit.scene().CreateObject("Ball");
+    auto* body = ball->AddComponent<RigidBody>();
+    ball->AddComponent<SphereCollider>();
+    auto* view = ball->AddComponent<NetworkView>();
+    view->viewId = 12;
+    view->observedBody = body;
+    kit.Run();
+    body->SetVelocity({1, 0, 0});
+    kit.Run(60);  // one second moving
+    size_t moving = kit.client.syncs.size();
+    EXPECT_GE(moving, 19u);
+    EXPECT_LE(moving, 21u);
+    body->SetVelocity({});
+    kit.Run(30);
+    ASSERT_EQ(kit.client.syncs.size(), moving + 1);
+    EXPECT_EQ(kit.client.syncs.back().second.velocity, (Vector3{}));
+    EXPECT_NEAR(kit.client.syncs.back().second.position.x, ball->transform.position().x, 1e-5f);
+}
+
+TEST(Network, FollowerTakesTheStreamedVelocityAndLandsExactlyOnTheRestState) {
+    NetKit kit;
+    kit.client.master = false;  // scene views belong to the other peer
+    GameObject* ball = kit.scene().CreateObject("Ball");
+    auto* body = ball->AddComponent<RigidBody>();
+    ball->AddComponent<SphereCollider>();
+    auto* view = ball->AddComponent<NetworkView>();
+    view->viewId = 12;
+    view->observedBody = body;
+    kit.Run();
+    platform::SyncState moving{{1, 0, 0}, Quaternion::Identity(), {2, 0, 0}, {}};
+    kit.client.Incoming([moving](platform::MultiplayerSink& s) { s.OnSync(12, moving); });
+    kit.Run();
+    EXPECT_EQ(body->velocity(), (Vector3{2, 0, 0}));
+    EXPECT_GT(ball->transform.position().x, 0.0f);
+    platform::SyncState rest{{3, 0.5f, -1}, Quaternion::Identity(), {}, {}};
+    kit.client.Incoming([rest](platform::MultiplayerSink& s) { s.OnSync(12, rest); });
+    kit.Run();
+    EXPECT_EQ(ball->transform.position(), (Vector3{3, 0.5f, -1}));
+    EXPECT_EQ(body->velocity(), (Vector3{}));
+}
+
+}  // namespace
+}  // namespace pool::test
