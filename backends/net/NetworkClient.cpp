@@ -54,6 +54,7 @@ struct Link : std::enable_shared_from_this<Link> {
     beast::flat_buffer buffer;
     std::deque<std::vector<uint8_t>> queue;
     size_t inFlight = 0;
+    bool flushPosted = false;
     std::vector<uint8_t> outgoing;
     bool writing = false;
     bool open = false;
@@ -104,7 +105,9 @@ public:
         state_ = ClientState::disconnecting;
         if (link_ && link_->open && !link_->closing) {
             link_->closing = true;
-            if (!link_->writing) StartClose(link_);
+            // Queued messages (a leave, say) go out before the close.
+            if (!link_->writing && link_->queue.empty()) StartClose(link_);
+            else if (!link_->writing) StartWrite(link_);
         } else if (link_) {
             // Still connecting: abandon the attempt.
             beast::error_code ignored;
@@ -241,6 +244,7 @@ public:
     void OnWrite(const std::shared_ptr<Link>& link, beast::error_code ec);
     void LinkFailed(const std::shared_ptr<Link>& link, DisconnectCause cause, const std::string& why);
     void Receive(std::span<const uint8_t> bytes);
+    void Flush(const std::shared_ptr<Link>& link) { StartWrite(link); }
 
 private:
     bool AtMaster(const char* what) {
@@ -260,8 +264,14 @@ private:
     void Send(const Message& message) {
         if (!link_ || !link_->open || link_->closing) return;
         link_->queue.push_back(Encode(message));
-        // The first message leaves at once; what the frame sends meanwhile follows as one bundle.
-        if (!link_->writing) StartWrite(link_);
+        // What a frame sends leaves together, as one bundle, at the next poll (at the latest the next Service).
+        if (!link_->writing && !link_->flushPosted) {
+            link_->flushPosted = true;
+            asio::post(context_->io, [link = link_] {
+                link->flushPosted = false;
+                if (link->owner && !link->writing && !link->queue.empty()) link->owner->Flush(link);
+            });
+        }
     }
 
     void Dispatch();
@@ -382,7 +392,7 @@ void NetworkClient::OnHandshake(const std::shared_ptr<Link>& link, beast::error_
     Send(Hello{kProtocolVersion, gameVersion_.substr(0, kMaxNameBytes), playerName_});
     if (disconnectRequested_) {
         link->closing = true;
-        if (!link->writing) StartClose(link);
+        StartWrite(link);
     }
     StartRead(link);
 }
