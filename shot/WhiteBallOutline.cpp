@@ -1,0 +1,74 @@
+#include "shot/WhiteBallOutline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "computer/BallAI.h"
+#include "computer/WhiteBallLauncherAI.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/physics/Collider.h"
+
+namespace pool {
+
+namespace {
+
+float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+
+void SetLine(LineRenderer* line, Vector3 a, Vector3 b) {
+    if (!line || line->positionCount() < 2) return;
+    line->SetPosition(0, a);
+    line->SetPosition(1, b);
+}
+
+}  // namespace
+
+WhiteBallOutline::Deflection WhiteBallOutline::Deflect(Vector2 p, Vector2 q, Vector2 v) {
+    Deflection d;
+    Vector2 n = p - q;
+    float nn = Dot(n, n);
+    // Centres that coincide have no line of centres: nothing to draw.
+    if (nn <= 0.0f) return d;
+    d.valid = true;
+    d.cue = v - n * (Dot(v, n) / nn);
+    Vector2 qp = q - p;
+    d.object = qp * (Dot(v, qp) / Dot(qp, qp));
+    float vLength = v.Magnitude();
+    if (vLength > 0.0f) {
+        float cosine = std::clamp(Dot(n, v) / (std::sqrt(nn) * vLength), -1.0f, 1.0f);
+        d.angle = std::acos(cosine) * WhiteBallLauncherAI::kRadToDeg;
+        d.farSide = d.angle < kDetachAngle;
+    }
+    return d;
+}
+
+void WhiteBallOutline::Start() {
+    WballLauncher_AI = scene().FindFirst<WhiteBallLauncherAI>(true);
+    line1 = gameObject().GetComponent<LineRenderer>();
+}
+
+void WhiteBallOutline::OnTriggerStay(Collider& other) {
+    BallAI* ball = other.gameObject().GetComponentInParent<BallAI>();
+    WhiteBallLauncherAI* launcher = WballLauncher_AI.Get();
+    if (!ball || !launcher) return;
+    Vector3 velocity = launcher->CalculateVelocity(1.0f);
+    Vector3 ghost = transform().position();
+    Vector3 target = ball->transform().position();
+    Vector2 p{ghost.x, ghost.z};
+    Vector2 q{target.x, target.z};
+    Deflection d = Deflect(p, q, {velocity.x, velocity.z});
+    if (!d.valid) return;
+    if (d.farSide) launcher->Detach();
+    SetLine(line1.Get(), {p.x, kLineHeight, p.y}, {p.x + d.cue.x, kLineHeight, p.y + d.cue.y});
+    SetLine(ball->gameObject().GetComponent<LineRenderer>(), {q.x, kLineHeight, q.y},
+            {q.x + d.object.x, kLineHeight, q.y + d.object.y});
+}
+
+void WhiteBallOutline::OnTriggerExit(Collider& other) {
+    BallAI* ball = other.gameObject().GetComponentInParent<BallAI>();
+    if (!ball) return;
+    SetLine(line1.Get(), {}, {});
+    SetLine(ball->gameObject().GetComponent<LineRenderer>(), {}, {});
+}
+
+}  // namespace pool

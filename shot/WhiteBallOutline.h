@@ -1,0 +1,39 @@
+#pragma once
+// The ghost ball "White Ball Outline": while it overlaps a ball it draws where
+// the cue ball and that ball go after the contact, and it drops the snap when
+// it sits on the far side of the ball.
+#include "common/Vector3.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/render/LineRenderer.h"
+
+namespace pool {
+
+class WhiteBallLauncherAI;
+
+class WhiteBallOutline : public Component {
+public:
+    Handle<WhiteBallLauncherAI> WballLauncher_AI;
+    Handle<LineRenderer> line1;  // the cue ball's deflection line
+
+    static constexpr float kLineHeight = 1.0f;     // world y of the deflection lines
+    static constexpr float kDetachAngle = 70.0f;   // degrees between the centre line and the shot
+
+    void Start() override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    // Deflection directions for a ghost ball at p touching a ball at q, shot along v (x-z
+    // plane as (x, y)): cue ball `cue`, object ball `object`; true when the ghost ball is on
+    // the far side (angle under 70 degrees). False result and zero lines when p equals q.
+    struct Deflection {
+        Vector2 cue;
+        Vector2 object;
+        float angle = 180.0f;  // degrees between p - q and v
+        bool farSide = false;
+        bool valid = false;
+    };
+    static Deflection Deflect(Vector2 p, Vector2 q, Vector2 v);
+};
+
+}  // namespace pool
