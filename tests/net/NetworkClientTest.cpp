@@ -11,7 +11,7 @@
 #include <functional>
 #include <thread>
 
-#include "server/WebSocketServer.h"
+#include "tests/net/LoopbackServer.h"
 #include "tests/net/RecordingSink.h"
 
 namespace pool::net {
@@ -21,29 +21,6 @@ using platform::RpcArg;
 using platform::RpcTarget;
 
 const platform::LobbyDescriptor kLobby1{"Lobby1", platform::LobbyType::sqlFilter};
-
-// A real pool-server on 127.0.0.1 (a free port) running on its own thread.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        server::ServerSettings settings;
-        settings.port = 0;
-        settings.handshakeTimeoutSeconds = 0.5;
-        settings.idleTimeoutSeconds = 2.0;
-        server_ = std::make_unique<server::WebSocketServer>(settings);
-        EXPECT_TRUE(server_->Start());
-        thread_ = std::thread([this] { server_->Run(); });
-    }
-    ~LoopbackServer() {
-        server_->Stop();
-        thread_.join();
-    }
-    uint16_t Port() const { return server_->Port(); }
-
-private:
-    std::unique_ptr<server::WebSocketServer> server_;
-    std::thread thread_;
-};
 
 struct Player {
     std::unique_ptr<platform::MultiplayerClient> client;

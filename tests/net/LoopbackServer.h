@@ -1,0 +1,35 @@
+#pragma once
+// A real pool-server on 127.0.0.1 (a free port) running on its own thread,
+// with short time-outs so tests see them quickly.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "server/WebSocketServer.h"
+
+namespace pool::net {
+
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        server::ServerSettings settings;
+        settings.port = 0;
+        settings.handshakeTimeoutSeconds = 0.5;
+        settings.idleTimeoutSeconds = 2.0;
+        server_ = std::make_unique<server::WebSocketServer>(settings);
+        EXPECT_TRUE(server_->Start());
+        thread_ = std::thread([this] { server_->Run(); });
+    }
+    ~LoopbackServer() {
+        server_->Stop();
+        thread_.join();
+    }
+    uint16_t Port() const { return server_->Port(); }
+
+private:
+    std::unique_ptr<server::WebSocketServer> server_;
+    std::thread thread_;
+};
+
+}  // namespace pool::net
