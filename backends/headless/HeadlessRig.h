@@ -36,7 +36,7 @@ struct RigOptions {
     uint64_t seed = 1;
     int day = 1;
     Vector2 screenSize = {1920.0f, 1080.0f};
-    EngineConfig engine;
+    EngineConfig engine = {};
 };
 
 class HeadlessRig {

@@ -17,9 +17,9 @@ struct AnimationState {
     enum class Kind { fadeIn, fadeOut, alphaTo } kind = Kind::fadeIn;
     float duration = 0.5f;  // seconds
     float targetAlpha = 1.0f;          // alphaTo
-    std::optional<float> startAlpha;   // default: fadeIn 0, fadeOut 1, alphaTo the current alpha
-    std::optional<Vector3> startScale;  // with endScale: scales the object too
-    std::optional<Vector3> endScale;
+    std::optional<float> startAlpha = std::nullopt;   // default: fadeIn 0, fadeOut 1, alphaTo the current alpha
+    std::optional<Vector3> startScale = std::nullopt;  // with endScale: scales the object too
+    std::optional<Vector3> endScale = std::nullopt;
 };
 
 class Animator : public Component {
