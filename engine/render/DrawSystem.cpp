@@ -22,6 +22,12 @@ void DrawSystem::Unregister(Camera& camera) {
     std::erase_if(cameras_, [&](const Handle<Camera>& h) { return h.Get() == &camera || !h; });
 }
 
+void DrawSystem::Register(Component* renderer) { renderers_.emplace_back(renderer); }
+
+void DrawSystem::Unregister(Component* renderer) {
+    std::erase_if(renderers_, [&](const Handle<Component>& h) { return h.Get() == renderer || !h; });
+}
+
 Camera* DrawSystem::MainCamera() const {
     Camera* first = nullptr;
     for (const auto& h : cameras_) {
@@ -40,22 +46,20 @@ void DrawSystem::Build(platform::DrawList& list) {
         list.camera.halfHeight = camera->orthographicSize;
         list.camera.clearColor = camera->backgroundColor;
     }
-    auto visit = [&](GameObject& o) {
-        for (const auto& c : o.components()) {
-            if (!Live(*c)) continue;
-            if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get())) {
-                list.meshes.push_back({mesh->mesh, o.transform.LocalToWorldMatrix(), mesh->material});
-            } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c.get())) {
-                Vector3 s = Vector3::Scale(o.transform.lossyScale(), {sprite->size.x, 1.0f, sprite->size.y});
-                list.sprites.push_back({Matrix4::TRS(o.transform.position(), o.transform.rotation(), s),
-                                        sprite->texture, sprite->color, sprite->sortOrder});
-            } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
-                if (line->positionCount() >= 2) list.lines.push_back({line->WorldPoints(), line->startWidth, line->color});
-            }
+    for (const auto& h : renderers_) {
+        Component* c = h.Get();
+        if (!c || !Live(*c)) continue;
+        GameObject& o = c->gameObject();
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
+            list.meshes.push_back({mesh->mesh, o.transform.LocalToWorldMatrix(), mesh->material});
+        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
+            Vector3 s = Vector3::Scale(o.transform.lossyScale(), {sprite->size.x, 1.0f, sprite->size.y});
+            list.sprites.push_back({Matrix4::TRS(o.transform.position(), o.transform.rotation(), s), sprite->texture,
+                                    sprite->color, sprite->sortOrder});
+        } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+            if (line->positionCount() >= 2) list.lines.push_back({line->WorldPoints(), line->startWidth, line->color});
         }
-        return true;
-    };
-    engine_->ActiveScene().VisitObjects(false, visit);
+    }
     std::stable_sort(list.sprites.begin(), list.sprites.end(),
                      [](const platform::SpriteDraw& a, const platform::SpriteDraw& b) { return a.sortOrder < b.sortOrder; });
     engine_->Ui().Build(list.ui);

@@ -9,6 +9,7 @@
 namespace pool {
 
 class Camera;
+class Component;
 class Engine;
 
 class DrawSystem {
@@ -24,11 +25,15 @@ public:
     Camera* MainCamera() const;
     void Register(Camera& camera);
     void Unregister(Camera& camera);
+    // Mesh, sprite and line renderers.
+    void Register(Component* renderer);
+    void Unregister(Component* renderer);
 
 private:
     Engine* engine_;
     platform::DrawList list_;
     std::vector<Handle<Camera>> cameras_;
+    std::vector<Handle<Component>> renderers_;  // creation order
 };
 
 }  // namespace pool

@@ -23,6 +23,9 @@ public:
     // The points in world space.
     std::vector<Vector3> WorldPoints() const;
 
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     std::vector<Vector3> points_;
 };

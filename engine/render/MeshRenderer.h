@@ -12,6 +12,9 @@ public:
     // Same as the component's enabled flag (drawn only while enabled).
     bool visible() const { return enabled(); }
     void SetVisible(bool visible) { SetEnabled(visible); }
+
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace pool

@@ -13,6 +13,9 @@ public:
     Color color = Color::White();
     Vector2 size = {1.0f, 1.0f};  // world units along x and z (times the object's scale)
     int sortOrder = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace pool
