@@ -1,0 +1,21 @@
+#include "profile/CoinsRewardLoader.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "profile/SavedData.h"
+
+namespace pool {
+
+void CoinsRewardLoader::loadRerardsPanel() {
+    LastDayForCoinsReward = SavedData::GetLastDayCoinsReward();
+    int today = engine().Date().DayOfMonth();
+    if (LastDayForCoinsReward == today) {
+        if (ErrorPanel) ErrorPanel->SetActive(true);
+        return;
+    }
+    engine().Scenes().LoadScene("RewardCoinsScene");
+    SavedData::SaveLastDayCoinsReward(today);
+}
+
+}  // namespace pool

@@ -1,0 +1,10 @@
+#include "profile/CueShop.h"
+
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+
+namespace pool {
+
+void CueShop::GoBackToLobby() { engine().Scenes().LoadScene("Main"); }
+
+}  // namespace pool

@@ -1,0 +1,19 @@
+#include "profile/WheelLoader.h"
+
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "profile/SavedData.h"
+
+namespace pool {
+
+void WheelLoader::LoadWheel() {
+    lastDay = SavedData::GetLastDayWheel();
+    if (lastDay == engine().Date().DayOfMonth()) {
+        if (errorUI) errorUI->text = "You used wheel for today.";
+        return;
+    }
+    engine().Scenes().LoadScene("Wheel");
+}
+
+}  // namespace pool
