@@ -1,0 +1,26 @@
+#pragma once
+// The six online stake buttons: each refuses when the balance is below its
+// stake ("Not enough money to play" on the "ErrorUI" label), otherwise
+// enters that stake's lobby and opens the matchmaking overlay. No coins are
+// taken here; the match charges its fee when it starts.
+#include "engine/Component.h"
+
+namespace pool {
+
+class NetworkManager;
+
+class LobbyManager : public Component {
+public:
+    void Play100();
+    void Play500();
+    void Play1000();
+    void Play5000();
+    void Play20000();
+    void Play50000();
+
+private:
+    // The stake's lobby operation of the scene's NetworkManager.
+    void Play(int stake, void (NetworkManager::*joinLobby)());
+};
+
+}  // namespace pool

@@ -1,0 +1,88 @@
+#include "online/NetworkManager.h"
+
+#include <string>
+
+#include "common/Log.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/net/Network.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "online/Loading.h"
+#include "profile/SavedData.h"
+
+namespace pool {
+
+platform::MultiplayerClient* NetworkManager::Client() const {
+    platform::MultiplayerClient* client = engine().MultiplayerClient();
+    if (!client) Log("NetworkManager: no multiplayer service in this run");
+    return client;
+}
+
+bool NetworkManager::InMatchScene() const { return engine().Scenes().ActiveSceneName() == "Game"; }
+
+void NetworkManager::ConnectToMasterServer() {
+    platform::MultiplayerClient* client = Client();
+    if (!client) return;
+    client->ConnectUsingSettings(kGameVersion);
+    client->SetLocalPlayerName(SavedData::GetUsername());
+}
+
+void NetworkManager::DisconnectFromMasterServer() {
+    if (platform::MultiplayerClient* client = Client()) client->Disconnect();
+}
+
+void NetworkManager::JoinStakeLobby(int stake, const platform::LobbyDescriptor& lobby) {
+    if (SavedData::GetCoins() < stake) {
+        GameObject* error = scene().FindWithTag("ErrorUI");
+        Text* label = error ? error->GetComponent<Text>() : nullptr;
+        if (POOL_ASSERT(label != nullptr, "the stake scene needs a Text tagged \"ErrorUI\"")) label->text = kNotEnoughMoney;
+        return;
+    }
+    if (platform::MultiplayerClient* client = Client()) client->JoinLobby(&lobby);
+}
+
+void NetworkManager::JoinLobby1() { JoinStakeLobby(100, lobby1); }
+void NetworkManager::JoinLobby2() { JoinStakeLobby(500, lobby2); }
+void NetworkManager::JoinLobby3() { JoinStakeLobby(1000, lobby3); }
+void NetworkManager::JoinLobby4() { JoinStakeLobby(5000, lobby4); }
+void NetworkManager::JoinLobby5() { JoinStakeLobby(20000, lobby5); }
+void NetworkManager::JoinLobby6() { JoinStakeLobby(50000, lobby6); }
+
+void NetworkManager::JoinRandomRoom() {
+    if (platform::MultiplayerClient* client = Client()) client->JoinRandomRoom();
+}
+
+void NetworkManager::CreateRoom() {
+    platform::MultiplayerClient* client = Client();
+    if (!client) return;
+    platform::RoomOptions options;
+    options.maxPlayers = 2;
+    options.publishUserId = true;
+    client->CreateRoom(SavedData::GetUsername() + std::string(kRoomSuffix), options);
+}
+
+int NetworkManager::PlayersOnline() {
+    platform::MultiplayerClient* client = Client();
+    return client ? client->CountOfPlayersOnMaster() : 0;
+}
+
+void NetworkManager::OnConnectedToMaster() {
+    if (!InMatchScene()) engine().Scenes().LoadScene("Main");
+}
+
+void NetworkManager::OnDisconnected(platform::DisconnectCause) {
+    if (!InMatchScene()) engine().Scenes().LoadScene("Login");
+}
+
+void NetworkManager::OnJoinRandomFailed(int16_t, std::string_view) { CreateRoom(); }
+
+void NetworkManager::OnJoinedRoom() {
+    Loading* loading = scene().FindFirst<Loading>();
+    Image* bar = loading ? loading->gameObject().GetComponent<Image>() : nullptr;
+    if (bar && bar->fillAmount == 1.0f) engine().Network().LoadLevel("Game");
+}
+
+}  // namespace pool

@@ -1,0 +1,59 @@
+#pragma once
+// The game's contact with the multiplayer service outside a match: connects
+// under the stored name, joins a stake lobby (after a balance check), finds
+// or opens a two-player room, and moves between scenes when the service
+// reports in. Connection events change nothing while "Game" is loaded.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "platform/Multiplayer.h"
+
+namespace pool {
+
+class NetworkManager : public Component {
+public:
+    // The stake lobbies, one per stake, alive for the whole run; matches
+    // compare the client's current lobby with them by identity.
+    static inline const platform::LobbyDescriptor lobby1{"Lobby1", platform::LobbyType::sqlFilter};  // stake 100
+    static inline const platform::LobbyDescriptor lobby2{"Lobby2", platform::LobbyType::sqlFilter};  // stake 500
+    static inline const platform::LobbyDescriptor lobby3{"Lobby3", platform::LobbyType::sqlFilter};  // stake 1000
+    static inline const platform::LobbyDescriptor lobby4{"Lobby4", platform::LobbyType::sqlFilter};  // stake 5000
+    static inline const platform::LobbyDescriptor lobby5{"Lobby5", platform::LobbyType::sqlFilter};  // stake 20000
+    static inline const platform::LobbyDescriptor lobby6{"Lobby6", platform::LobbyType::sqlFilter};  // stake 50000
+
+    static constexpr std::string_view kGameVersion = "1.0";
+    static constexpr std::string_view kRoomSuffix = "' Game";
+    static constexpr const char* kNotEnoughMoney = "Not enough money to play";
+
+    // Connects with the service's settings and the game version, then names the local player.
+    void ConnectToMasterServer();
+    void DisconnectFromMasterServer();
+    // Each refuses with "Not enough money to play" on the "ErrorUI" label
+    // when the balance is below its stake, else joins its lobby.
+    void JoinLobby1();
+    void JoinLobby2();
+    void JoinLobby3();
+    void JoinLobby4();
+    void JoinLobby5();
+    void JoinLobby6();
+    // A random open room of the current lobby, no filter.
+    void JoinRandomRoom();
+    // A visible, open two-player room named after the player, in the current lobby.
+    void CreateRoom();
+    // Players the service counts on its master server.
+    int PlayersOnline();
+
+    void OnConnectedToMaster() override;
+    void OnDisconnected(platform::DisconnectCause cause) override;
+    void OnJoinRandomFailed(int16_t code, std::string_view message) override;
+    void OnJoinedRoom() override;
+
+private:
+    void JoinStakeLobby(int stake, const platform::LobbyDescriptor& lobby);
+    // The client, or nullptr with a log line.
+    platform::MultiplayerClient* Client() const;
+    bool InMatchScene() const;
+};
+
+}  // namespace pool

@@ -1,0 +1,26 @@
+#include "online/OfflineModeManager.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+
+namespace pool {
+
+void OfflineModeManager::Start() {
+    platform::MultiplayerClient* client = engine().MultiplayerClient();
+    if (client && client->OfflineMode())
+        DisableButtons();
+    else
+        EnableButtons();
+}
+
+void OfflineModeManager::DisableButtons() {
+    for (const Handle<Button>& button : buttonsToDisable)
+        if (Button* b = button.Get()) b->SetInteractable(false);
+}
+
+void OfflineModeManager::EnableButtons() {
+    for (const Handle<Button>& button : buttonsToDisable)
+        if (Button* b = button.Get()) b->SetInteractable(true);
+}
+
+}  // namespace pool
