@@ -361,13 +361,10 @@ void Engine::RunDestruction() {
             ++stats_.destroyed;
         }
         for (auto& h : objects)
-            if (GameObject* o = h.Get()) {
-                ++stats_.destroyed;
-                componentCount_ -= o->components_.size();
-            }
+            if (h.Get()) ++stats_.destroyed;
         if (!objects.empty()) {
-            active_->DeleteDestroyed();
-            persistent_->DeleteDestroyed();
+            size_t gone = active_->DeleteDestroyed() + persistent_->DeleteDestroyed();
+            componentCount_ -= std::min(componentCount_, gone);
         }
     }
 }

@@ -12,7 +12,7 @@ constexpr double kDueTolerance = 1e-6;  // seconds
 
 RoutineId RoutineScheduler::Add(Component& owner, double due, double period, std::function<void()> fn) {
     RoutineId id = nextId_++;
-    routines_.emplace(id, Routine{&owner, due, period, std::move(fn)});
+    routines_.emplace(id, Routine{&owner, owner.Id(), due, period, std::move(fn)});
     return id;
 }
 
@@ -35,6 +35,10 @@ int RoutineScheduler::RunDue(double now) {
         auto it = routines_.find(id);
         if (it == routines_.end()) continue;
         Routine& r = it->second;
+        if (Object::Resolve(r.ownerId) != r.owner) {
+            routines_.erase(it);
+            continue;
+        }
         if (r.owner->IsDestroyed()) continue;
         std::function<void()> fn;
         if (r.period < 0) {

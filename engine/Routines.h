@@ -28,6 +28,7 @@ public:
 private:
     struct Routine {
         Component* owner = nullptr;
+        ObjectId ownerId;  // the owner is checked alive through its id before each run
         double due = 0;
         double period = -1;  // < 0: runs once
         std::function<void()> fn;

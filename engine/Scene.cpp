@@ -109,9 +109,11 @@ void Scene::RemoveRoot(GameObject& object) {
     if (it != roots_.end()) roots_.erase(it);
 }
 
-void Scene::DeleteDestroyed() {
+size_t Scene::DeleteDestroyed() {
+    size_t components = 0;
     for (auto& o : objects_) {
         if (!o->destroyed_) continue;
+        components += o->components_.size();
         Transform* parent = o->transform.parent_;
         if (parent == nullptr) {
             RemoveRoot(*o);
@@ -122,6 +124,7 @@ void Scene::DeleteDestroyed() {
     }
     // Children before parents is not needed: objects are owned flat.
     std::erase_if(objects_, [](const auto& o) { return o->destroyed_; });
+    return components;
 }
 
 void Scene::DestroyAllNow() {

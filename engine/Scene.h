@@ -82,8 +82,9 @@ private:
     void Adopt(GameObject& object);
     std::unique_ptr<GameObject> Release(GameObject& object);
     void RemoveRoot(GameObject& object);
-    // Deletes objects marked destroyed (called by the engine in step 7).
-    void DeleteDestroyed();
+    // Deletes objects marked destroyed (called by the engine in step 7);
+    // returns how many components went with them.
+    size_t DeleteDestroyed();
     void DestroyAllNow();
 
     Engine* engine_;
