@@ -210,6 +210,18 @@ public:
             LogError("net: creation of \"" + info.templateName + "\" dropped: not in a room");
             return;
         }
+        for (int32_t v : info.viewIds) {
+            // The server cuts off a client that creates with ids outside its own range.
+            if (v <= localActor_ * platform::kViewIdsPerActor || v >= (localActor_ + 1) * platform::kViewIdsPerActor) {
+                LogError("net: creation of \"" + info.templateName + "\" refused: view id " + std::to_string(v) +
+                         " is not this actor's");
+                return;
+            }
+        }
+        if (info.viewIds.empty()) {
+            LogError("net: creation of \"" + info.templateName + "\" refused: no view ids");
+            return;
+        }
         platform::InstantiateInfo local = info;
         local.ownerActor = localActor_;
         instances_.push_back(local);
@@ -219,6 +231,12 @@ public:
 
     void Destroy(int32_t viewId) override {
         if (!InRoom()) return;
+        // The server cuts off a client that destroys what it does not own.
+        if (int32_t owner = OwnerOfView(viewId); owner != localActor_) {
+            LogError("net: destruction of view " + std::to_string(viewId) + " refused: it belongs to actor " +
+                     std::to_string(owner));
+            return;
+        }
         ForgetInstance(viewId);
         Send(net::Destroy{viewId});
         if (sink_) sink_->OnDestroy(viewId);

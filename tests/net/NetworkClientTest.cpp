@@ -194,6 +194,18 @@ TEST_F(NetworkClientTest, LeavingARoomDestroysEveryNetworkedObjectLocally) {
     EXPECT_TRUE(PumpUntil([&] { return b->sink.Has("destroy 1001") && b->client->RoomPlayerCount() == 1; }));
 }
 
+TEST_F(NetworkClientTest, DestroyingOrCreatingWhatIsNotItsOwnIsRefusedLocallyAndKeepsTheConnection) {
+    auto a = InRoom("Anna");
+    auto b = InRoom("Bo");
+    b->client->Destroy(5);
+    b->client->Destroy(1001);
+    b->client->Instantiate({"Player", {}, Quaternion::Identity(), 0, 0, {1002}});
+    EXPECT_TRUE(b->sink.events.back() == "joinedRoom");
+    a->client->Destroy(5);
+    ASSERT_TRUE(PumpUntil([&] { return b->sink.Has("destroy 5"); }));
+    EXPECT_TRUE(b->client->InRoom());
+}
+
 TEST_F(NetworkClientTest, FloodingOrOversizedClientIsCutOffWhileAnotherRoomKeepsPlaying) {
     auto a = InRoom("Anna");
     auto b = InRoom("Bo");
