@@ -2,17 +2,13 @@
 
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "computer/BallAI.h"
 #include "computer/PlayerAI.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "profile/Bank.h"
-
-#if __has_include("ads/AdsManager.h")
-#include "ads/AdsManager.h"
-#define POOL_HAS_ADS 1
-#endif
 
 namespace pool {
 namespace {
@@ -24,9 +20,7 @@ void GameManagerAI::Start() {
     SetupWhenJoined();
     // Without the advert manager (a match opened straight from a tool or a
     // test, without the consent screen) there is simply no advert.
-#ifdef POOL_HAS_ADS
-    if (AdsManager* ads = AdsManager::instance.Get()) ads->ShowInterstitial();
-#endif
+    if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial();
 }
 
 void GameManagerAI::SetupWhenJoined() {

@@ -36,8 +36,10 @@ void TableAI::Update() {
 }
 
 void TableAI::TestIfAllBallsAreStill() {
+    // A ball taken off this frame still counts until it is gone at the end of
+    // the frame, so the shot is not resolved before the win test sees the drop.
     for (const Handle<BallAI>& ball : balls) {
-        if (!ball || ball->IsDestroyed()) continue;
+        if (!ball) continue;
         RigidBody* body = ball->gameObject().GetComponent<RigidBody>();
         if (!body) continue;
         Vector3 v = body->velocity();
@@ -60,8 +62,8 @@ void TableAI::StopAllBalls() {
 
 void TableAI::AssignTableColor() {
     SetCloth(blueTable);
-    int wage = GMAI ? GMAI->wage : 0;
     if (!GMAI) return;
+    int wage = GMAI->wage;
     if (wage == GMAI->wage1)
         SetCloth(blueTable);
     else if (wage == GMAI->wage2)
