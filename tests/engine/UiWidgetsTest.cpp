@@ -8,6 +8,13 @@
 namespace pool::test {
 namespace {
 
+// Another component on the slider's object, as the launch control is.
+class ReleaseWatcher : public Component {
+public:
+    int releases = 0;
+    void OnPointerUp(const PointerEventData&) override { ++releases; }
+};
+
 struct SliderKit : UiKit {
     Slider* slider;
     RectTransform* fill;
@@ -38,7 +45,9 @@ TEST(Slider, PressAndDragSetTheValueFromThePointerAndReportPressAndRelease) {
     EXPECT_FLOAT_EQ(kit.slider->value(), 0.75f);
     kit.rig.DragTo({900, 120}, 1);
     EXPECT_FLOAT_EQ(kit.slider->value(), 1.0f);
+    auto* watcher = kit.slider->gameObject().AddComponent<ReleaseWatcher>();
     kit.rig.ReleaseAt({900, 120});
+    EXPECT_EQ(watcher->releases, 1);
     EXPECT_EQ(kit.downs, 1);
     EXPECT_EQ(kit.ups, 1);
     EXPECT_FLOAT_EQ(kit.changes.front(), 0.25f);
