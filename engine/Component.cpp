@@ -32,5 +32,6 @@ bool Component::IsRoutineRunning(RoutineId id) const { return engine().Routines(
 
 void Component::Destroy(GameObject* object) const { engine().Destroy(object); }
 void Component::Destroy(Component* component) const { engine().Destroy(component); }
+void Component::Destroy(GameObject* object, float seconds) const { engine().DestroyAfter(object, seconds); }
 
 }  // namespace pool

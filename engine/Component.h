@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -76,6 +77,18 @@ public:
     // Deferred destruction (end of frame) of any object or component.
     void Destroy(GameObject* object) const;
     void Destroy(Component* component) const;
+    // Destruction `seconds` of game time from now (at the end of that frame).
+    void Destroy(GameObject* object, float seconds) const;
+
+    // Shorthands for the same calls on gameObject() (defined in GameObject.h).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Lifecycle.
     virtual void Awake() {}
@@ -188,3 +201,6 @@ constexpr uint32_t Component::HooksOf() {
 #undef POOL_OVERRIDES
 
 }  // namespace pool
+
+// The shorthand templates above need the complete GameObject.
+#include "engine/GameObject.h"

@@ -200,6 +200,7 @@ void Engine::FlushNewComponents() {
         if (c->hooks_ & hook::kLateUpdate) InsertSorted(lateUpdateList_, c);
         unstarted_.push_back(c);
     }
+    std::stable_sort(unstarted_.begin(), unstarted_.end(), UpdatesBefore);
 }
 
 void Engine::RunStarts() {
@@ -303,6 +304,15 @@ void Engine::Destroy(Component* component) {
     destroyComponents_.emplace_back(component);
 }
 
+void Engine::DestroyAfter(GameObject* object, float seconds) {
+    if (!object || object->destroyed_) return;
+    if (seconds <= 0) {
+        Destroy(object);
+        return;
+    }
+    timedDestroys_.emplace_back(time_.exactTime + seconds, object);
+}
+
 void Engine::MarkDestroyed(GameObject& object) {
     object.destroyed_ = true;
     for (auto& c : object.components_) c->destroyed_ = true;
@@ -341,6 +351,15 @@ void Engine::PurgeDestroyedComponents() {
 }
 
 void Engine::RunDestruction() {
+    if (!timedDestroys_.empty()) {
+        std::erase_if(timedDestroys_, [this](const auto& entry) {
+            GameObject* o = entry.second.Get();
+            if (!o) return true;
+            if (entry.first > time_.exactTime + 1e-6) return false;
+            Destroy(o);
+            return true;
+        });
+    }
     // OnDestroy may destroy more; those are handled in the same step.
     for (int round = 0; round < 8 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
         std::vector<Handle<GameObject>> objects;

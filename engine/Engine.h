@@ -107,6 +107,8 @@ public:
     // Deferred destruction (step 7); see Scene::Destroy.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
+    // Destroy at the end of the frame in which `seconds` of game time have passed.
+    void DestroyAfter(GameObject* object, float seconds);
 
     // Asks the application to close after this frame (the outer loop reads it).
     void Quit() { quitRequested_ = true; }
@@ -188,6 +190,7 @@ private:
     std::vector<Component*> lateUpdateList_;  // sorted by (order, creation)
     std::vector<Handle<GameObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;
+    std::vector<std::pair<double, Handle<GameObject>>> timedDestroys_;
     size_t componentCount_ = 0;
 };
 

@@ -27,6 +27,7 @@ public:
     std::string tag;  // one tag; "" = untagged
     Transform transform;
 
+    bool CompareTag(std::string_view other) const { return tag == other; }
     bool activeSelf() const { return activeSelf_; }
     // Switches the object; the hierarchy below it follows (OnEnable/OnDisable).
     void SetActive(bool active);
@@ -123,5 +124,22 @@ private:
     // Set by the object's RigidBody so that moving the transform teleports the body.
     RigidBody* rigidBody_ = nullptr;
 };
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return owner_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
 
 }  // namespace pool

@@ -55,6 +55,10 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    // Moves by a world offset.
+    void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
+    // Turns by Euler angles in degrees about the local axes.
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation((localRotation_ * Quaternion::Euler(eulerDegrees)).Normalized()); }
     // Direct child by name (includes inactive children); nullptr when none.
     Transform* Find(std::string_view name) const;
 

@@ -3,7 +3,10 @@
 namespace pool::test {
 namespace {
 
-class Marker : public Component {};
+class Marker : public Component {
+public:
+    Marker* Sibling() const { return GetComponentInChildren<Marker>(true); }
+};
 
 struct FindKit : EngineKit {
     GameObject* table;
@@ -56,6 +59,7 @@ TEST(Find, AllOfATypeInSceneOrderSkippingInactiveUnlessAsked) {
     EXPECT_EQ(kit.table->GetComponentsInChildren<Marker>().size(), 2u);
     EXPECT_EQ(kit.table->GetComponentsInChildren<Marker>(true).size(), 4u);
     EXPECT_EQ(kit.table->FindChild("Deep")->GetComponentInParent<Marker>()->gameObject().name, "Deep");
+    EXPECT_EQ(kit.hidden->GetComponent<Marker>()->Sibling(), kit.hidden->GetComponent<Marker>());
 }
 
 TEST(Find, DestroyedComponentsAreNoLongerFoundInTheSameFrame) {

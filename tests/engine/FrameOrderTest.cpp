@@ -127,5 +127,15 @@ TEST(FrameOrder, SceneLoadRequestedMidFrameHappensAtItsEndAndSparesPersistentObj
     EXPECT_EQ(log.size(), 2u);  // the old scene's routine died with it
 }
 
+TEST(FrameOrder, TimedDestroyHappensAtTheEndOfTheFrameThatReachesItsTime) {
+    EngineKit kit;
+    Handle<GameObject> bubble = kit.scene().CreateObject("Chat Bubble");
+    kit.engine.DestroyAfter(bubble.Get(), 3.0f);
+    kit.Run(179);
+    EXPECT_TRUE(bubble);
+    kit.Run(1);
+    EXPECT_FALSE(bubble);
+}
+
 }  // namespace
 }  // namespace pool::test

@@ -9,6 +9,7 @@ public:
     static constexpr int kUpdateOrder = Order;
     EventLog* log = nullptr;
     std::string label;
+    void Start() override { log->push_back("start " + label); }
     void Update() override { log->push_back(label); }
     void LateUpdate() override { log->push_back("late " + label); }
 };
@@ -40,7 +41,8 @@ TEST_P(UpdateOrder, EarlierClassOrderStepsFirstWhateverTheCreationOrder) {
         }
     }
     kit.Run();
-    EXPECT_EQ(log, (EventLog{"early", "plain", "late", "late early", "late plain", "late late"}));
+    EXPECT_EQ(log, (EventLog{"start early", "start plain", "start late", "early", "plain", "late", "late early",
+                             "late plain", "late late"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCreationOrders, UpdateOrder,
@@ -54,7 +56,7 @@ TEST(UpdateOrderWithinAClass, SameOrderRunsInCreationOrder) {
         c->log = &log, c->label = name;
     }
     kit.Run();
-    EXPECT_EQ(EventLog(log.begin(), log.begin() + 3), (EventLog{"a", "b", "c"}));
+    EXPECT_EQ(EventLog(log.begin() + 3, log.begin() + 6), (EventLog{"a", "b", "c"}));
 }
 
 }  // namespace
