@@ -34,6 +34,8 @@ public:
     const std::string& failure() const { return failure_; }
     // Index of the current step, or the step count once passed.
     size_t stepIndex() const { return index_; }
+    // Script line of the current step; 0 once every step has run.
+    int currentLine() const { return index_ < script_.steps.size() ? script_.steps[index_].lineNumber : 0; }
 
 private:
     enum class Outcome { next, frame, fail };

@@ -1,0 +1,257 @@
+#include "app/pool/Game.h"
+
+#include <cstdio>
+
+#include "app/pool/ServerChoice.h"
+#include "assets/AssetLibrary.h"
+#include "backends/bullet/BulletWorld.h"
+#include "backends/headless/HeadlessInput.h"
+#include "backends/headless/HeadlessRenderer.h"
+#include "backends/headless/SilentAudio.h"
+#include "backends/net/NetworkClient.h"
+#include "backends/net/SwitchingMultiplayer.h"
+#include "backends/offline/OfflineMultiplayer.h"
+#include "backends/sdl/GlRenderer.h"
+#include "backends/sdl/ScreenshotWriter.h"
+#include "backends/sdl/SdlAudio.h"
+#include "backends/sdl/SdlWindow.h"
+#include "backends/sqlite/ProfileLocation.h"
+#include "backends/sqlite/SqliteSettingsStore.h"
+#include "common/Log.h"
+#include "driver/ScriptParser.h"
+#include "driver/ScriptRunner.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "scenes/SceneCatalog.h"
+
+namespace pool::app {
+namespace {
+
+double MillisecondsSince(Game::Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Game::Clock::now() - start).count();
+}
+
+std::string Milliseconds(double ms) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f ms", ms);
+    return buffer;
+}
+
+}  // namespace
+
+// Everything the game owns, in construction order (destroyed in reverse:
+// the engine goes before the services it uses).
+struct Game::Parts {
+    std::unique_ptr<sdl::SdlWindow> window;
+    std::unique_ptr<platform::Renderer> renderer;
+    std::unique_ptr<platform::AudioDevice> audio;
+    std::unique_ptr<headless::HeadlessInput> headlessInput;
+    std::unique_ptr<driver::ScriptInput> scriptInput;
+    std::unique_ptr<platform::PhysicsWorld> physics;
+    std::unique_ptr<sqlite::SqliteSettingsStore> settings;
+    std::unique_ptr<platform::MultiplayerClient> multiplayer;
+    std::unique_ptr<platform::LocalDate> date;
+    std::unique_ptr<platform::RandomSource> random;
+    std::unique_ptr<assets::AssetLibrary> assets;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<driver::ScriptRunner> runner;
+};
+
+Game::Game(const GameOptions& options) : options_(options), parts_(std::make_unique<Parts>()) {}
+
+Game::~Game() {
+    if (parts_) {
+        parts_->runner.reset();
+        parts_->engine.reset();
+    }
+}
+
+std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** argv, Clock::time_point processStart,
+                                   std::string* error, int* exitCode) {
+    auto fail = [&](int code, std::string message) -> std::unique_ptr<Game> {
+        if (error) *error = std::move(message);
+        if (exitCode) *exitCode = code;
+        return nullptr;
+    };
+    std::unique_ptr<Game> game(new Game(options));
+    game->processStart_ = processStart;
+    Parts& p = *game->parts_;
+
+    // The script is checked whole before anything else starts.
+    driver::ParseResult script;
+    if (!options.script.empty()) {
+        script = driver::ParseScriptFile(options.script);
+        if (!script.ok()) {
+            std::string message = "the script cannot run:";
+            for (const driver::ScriptError& e : script.errors) message += "\n  " + driver::Describe(e, options.script);
+            return fail(kExitBadInput, message);
+        }
+    }
+
+    Clock::time_point phase = Clock::now();
+    platform::InputSource* input = nullptr;
+    if (options.headless) {
+        p.headlessInput = std::make_unique<headless::HeadlessInput>();
+        p.renderer = std::make_unique<headless::HeadlessRenderer>();
+        p.audio = std::make_unique<headless::SilentAudio>();
+        input = p.headlessInput.get();
+    } else {
+        sdl::WindowOptions windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        std::string reason;
+        p.window = sdl::SdlWindow::Create(windowOptions, &reason);
+        if (!p.window)
+            return fail(kExitNoWindow, "the game window cannot open: " + reason +
+                                           "\n  (run with --headless to play without a window)");
+        sdl::SdlWindow* window = p.window.get();
+        p.renderer = sdl::GlRenderer::Create([window] { return window->ScreenSize(); }, window->IsGles(), &reason);
+        if (!p.renderer)
+            return fail(kExitNoWindow, "the game cannot draw: " + reason +
+                                           "\n  (run with --headless to play without a window)");
+        p.audio = std::make_unique<sdl::SdlAudio>();
+        input = window;
+    }
+    double windowMs = MillisecondsSince(phase);
+    if (!options.script.empty()) {
+        p.scriptInput = std::make_unique<driver::ScriptInput>(input);
+        input = p.scriptInput.get();
+    }
+
+    phase = Clock::now();
+    p.physics = bullet::CreatePhysicsWorld();
+    p.settings = std::make_unique<sqlite::SqliteSettingsStore>(
+        sqlite::ProfileFile(sqlite::ResolveProfileDirectory(argc, argv)));
+    p.multiplayer = std::make_unique<net::SwitchingMultiplayer>(net::CreateNetworkClient(ChooseServer(argc, argv)),
+                                                                 std::make_unique<offline::OfflineMultiplayer>());
+    if (options.day)
+        p.date = std::make_unique<platform::FixedDate>(*options.day);
+    else
+        p.date = std::make_unique<platform::SystemDate>();
+    p.random = options.seed ? std::make_unique<platform::RandomSource>(*options.seed)
+                            : std::make_unique<platform::RandomSource>();
+    double servicesMs = MillisecondsSince(phase);
+
+    phase = Clock::now();
+    p.assets = std::make_unique<assets::AssetLibrary>();
+    p.assets->UploadTextures(*p.renderer);
+    p.assets->CreateClips(*p.audio);
+    double assetsMs = MillisecondsSince(phase);
+
+    EngineServices services;
+    services.physics = p.physics.get();
+    services.input = input;
+    services.renderer = p.renderer.get();
+    services.audio = p.audio.get();
+    services.settings = p.settings.get();
+    services.multiplayer = p.multiplayer.get();
+    services.date = p.date.get();
+    services.random = p.random.get();
+    p.engine = std::make_unique<Engine>(services);
+
+    phase = Clock::now();
+    scenes::RegisterCatalog(*p.engine);
+    SceneManager& sceneManager = p.engine->Scenes();
+    std::string first = options.scene;
+    if (first.empty()) {
+        if (sceneManager.BuildOrder().empty()) return fail(kExitBadInput, "the game has no scene in its build order");
+        first = sceneManager.BuildOrder().front();
+    }
+    if (!sceneManager.IsRegistered(first)) {
+        std::string known;
+        for (const scenes::SceneEntry& e : scenes::SceneEntries()) known += (known.empty() ? "" : ", ") + e.name;
+        return fail(kExitBadInput, "unknown scene \"" + first + "\" (scenes: " + (known.empty() ? "none" : known) + ")");
+    }
+    sceneManager.LoadSceneNow(first);
+    double sceneMs = MillisecondsSince(phase);
+
+    if (p.scriptInput) {
+        driver::ScriptRunner::ScreenshotFn screenshot;
+        if (!options.headless) {
+            Game* self = game.get();
+            screenshot = [self](const std::string& path, std::string* why) { return self->SaveScreenshot(path, why); };
+        }
+        p.runner = std::make_unique<driver::ScriptRunner>(std::move(script.script), *p.engine, *p.scriptInput,
+                                                          std::move(screenshot));
+    }
+    game->startupDetail_ = "window " + Milliseconds(windowMs) + ", services " + Milliseconds(servicesMs) +
+                           ", assets " + Milliseconds(assetsMs) + ", first scene " + Milliseconds(sceneMs);
+    return game;
+}
+
+bool Game::SaveScreenshot(const std::string& path, std::string* error) {
+    platform::Image image;
+    if (!parts_->renderer->ReadPixels(image)) {
+        if (error) *error = "no drawn frame to save";
+        return false;
+    }
+    return sdl::ScreenshotWriter::WritePng(image, path, error);
+}
+
+void Game::Finish(int exitCode) {
+    running_ = false;
+    exitCode_ = exitCode;
+}
+
+bool Game::Frame(float dt) {
+    if (!running_) return false;
+    Parts& p = *parts_;
+    driver::ScriptRunner* runner = p.runner.get();
+    if (runner) {
+        driver::RunState state = runner->BeforeFrame();
+        if (state == driver::RunState::passed) {
+            Log("script passed: " + options_.script);
+            Finish(kExitOk);
+            return false;
+        }
+        if (state == driver::RunState::failed) {
+            LogError("script failed at " + runner->failure());
+            Finish(kExitScriptFailed);
+            return false;
+        }
+    }
+
+    p.engine->Frame(dt);
+    if (p.window) p.window->SwapBuffers();
+    ++framesRun_;
+
+    if (framesRun_ == 1) {
+        startupMs_ = MillisecondsSince(processStart_);
+        if (options_.printStartup)
+            std::printf("startup: %.1f ms to the first frame (%s)\n", startupMs_, startupDetail_.c_str());
+    }
+    if (!options_.screenshot.empty() && framesRun_ >= options_.frames) {
+        std::string reason;
+        if (!SaveScreenshot(options_.screenshot, &reason)) {
+            LogError("the screenshot was not saved: " + reason);
+            Finish(kExitIoError);
+        } else {
+            Log("screenshot saved: " + options_.screenshot + " (scene \"" + p.engine->Scenes().ActiveSceneName() +
+                "\", " + std::to_string(framesRun_) + " frames)");
+            Finish(kExitOk);
+        }
+        return false;
+    }
+    bool closing = p.engine->QuitRequested() || p.engine->Input().quitRequested;
+    if (closing || (options_.frames > 0 && framesRun_ >= options_.frames)) {
+        // The lines a script has left that need no more frames still count.
+        if (runner && runner->BeforeFrame() == driver::RunState::running) {
+            LogError("the game " + std::string(closing ? "closed" : "stopped after its frame limit") +
+                     " before the script ended, at " + options_.script + ":" + std::to_string(runner->currentLine()));
+            Finish(kExitScriptFailed);
+            return false;
+        }
+        if (runner && runner->state() == driver::RunState::failed) {
+            LogError("script failed at " + runner->failure());
+            Finish(kExitScriptFailed);
+            return false;
+        }
+        Finish(kExitOk);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pool::app
