@@ -38,6 +38,7 @@ void Selectable::OnPointerExit(const PointerEventData&) {
 }
 
 void Selectable::ApplyTint() {
+    if (!targetGraphic) targetGraphic = gameObject().GetComponent<Image>();
     Graphic* g = targetGraphic.Get();
     if (!g) return;
     if (!interactable_)

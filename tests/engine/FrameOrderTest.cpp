@@ -127,6 +127,19 @@ TEST(FrameOrder, SceneLoadRequestedMidFrameHappensAtItsEndAndSparesPersistentObj
     EXPECT_EQ(log.size(), 2u);  // the old scene's routine died with it
 }
 
+TEST(FrameOrder, StatsNameEveryPhaseAndCountTheWork) {
+    EngineKit kit;
+    EventLog log;
+    kit.scene().CreateObject("Timer")->AddComponent<RoutineRecorder>()->log = &log;
+    kit.Run(4);
+    std::string text = kit.engine.Stats().ToString();
+    for (const char* phase : {"network", "physics", "pointer", "update", "routines", "lateUpdate", "destruction", "drawing"})
+        EXPECT_NE(text.find(phase), std::string::npos) << phase;
+    EXPECT_EQ(kit.engine.Stats().updates, 1);
+    EXPECT_EQ(kit.engine.Stats().routinesRun, 1);
+    EXPECT_EQ(kit.engine.Stats().frames, 4);
+}
+
 TEST(FrameOrder, TimedDestroyHappensAtTheEndOfTheFrameThatReachesItsTime) {
     EngineKit kit;
     Handle<GameObject> bubble = kit.scene().CreateObject("Chat Bubble");
