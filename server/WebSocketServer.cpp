@@ -90,8 +90,12 @@ public:
     const std::string& Address() const { return address_; }
 
     void Start() {
-        // Until the WebSocket handshake is done the TCP stream's own deadline applies.
-        beast::get_lowest_layer(ws_).expires_after(Seconds(server_.Settings().handshakeTimeoutSeconds));
+        // The handshake limit covers the whole upgrade; the idle limit and its pings apply after it.
+        websocket::stream_base::timeout timeout{};
+        timeout.handshake_timeout = Seconds(server_.Settings().handshakeTimeoutSeconds);
+        timeout.idle_timeout = Seconds(server_.Settings().idleTimeoutSeconds);
+        timeout.keep_alive_pings = true;
+        ws_.set_option(timeout);
         ws_.read_message_max(net::kMaxMessageBytes);
         ws_.async_accept(beast::bind_front_handler(&Session::OnAccept, shared_from_this()));
     }
@@ -130,7 +134,7 @@ public:
     void Abort() {
         if (ended_) return;
         beast::error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
+        beast::get_lowest_layer(ws_).close(ignored);
     }
 
 private:
@@ -141,12 +145,6 @@ private:
             End(reason);
             return;
         }
-        beast::get_lowest_layer(ws_).expires_never();
-        websocket::stream_base::timeout timeout{};
-        timeout.handshake_timeout = Seconds(server_.Settings().handshakeTimeoutSeconds);
-        timeout.idle_timeout = Seconds(server_.Settings().idleTimeoutSeconds);
-        timeout.keep_alive_pings = true;
-        ws_.set_option(timeout);
         ws_.binary(true);
         accepted_ = true;
         server_.Core().OnConnected(id_, address_, server_.Now());
@@ -235,7 +233,7 @@ private:
         server_.SessionEnded(id_, address_, reason);
     }
 
-    websocket::stream<beast::tcp_stream> ws_;
+    websocket::stream<tcp::socket> ws_;
     beast::flat_buffer buffer_;
     WebSocketServer::Impl& server_;
     ConnectionId id_;

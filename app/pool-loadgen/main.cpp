@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "backends/net/NetworkClient.h"
 #include "common/Log.h"
@@ -148,6 +152,7 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
                std::atomic<bool>& go, Clock::time_point& measureStart) {
     net::ClientSettings settings = o.server;
     settings.context = net::CreateNetworkContext();
+    net::NetworkContext& context = *settings.context;
     std::vector<std::unique_ptr<Bot>> bots;
     for (int p = firstPair; p < firstPair + pairCount; ++p) {
         bots.push_back(std::make_unique<Bot>(settings, p, true, totals));
@@ -159,6 +164,7 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
     while (Clock::now() < setupDeadline) {
         auto now = Clock::now();
         int done = 0;
+        net::PollNetworkContext(context);
         for (size_t i = 0; i < bots.size(); ++i) {
             bots[i]->client->Service();
             bool partnerInRoom = i % 2 == 1 && bots[i - 1]->client->InRoom();
@@ -181,10 +187,12 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
     auto end = measureStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
     while (Clock::now() < end) {
         auto now = Clock::now();
+        net::PollNetworkContext(context);
         for (auto& b : bots) {
             b->client->Service();
             if (!o.idle) b->Traffic(o, now);
         }
+        net::PollNetworkContext(context);
         if (o.idle) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     for (auto& b : bots) {
@@ -195,6 +203,7 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
     auto drain = Clock::now() + std::chrono::seconds(2);
     while (Clock::now() < drain) {
         bool any = false;
+        net::PollNetworkContext(context);
         for (auto& b : bots) {
             b->client->Service();
             any |= b->client->State() != platform::ClientState::disconnected;
@@ -210,6 +219,23 @@ long RssKilobytes(int pid) {
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return -1;
+}
+
+// User plus system CPU seconds the process has used.
+double CpuSeconds(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    // Fields after the name start at the state (3rd); utime and stime are the 14th and 15th.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::atof(field.c_str());
+        if (i == 15) stime = std::atof(field.c_str());
+    }
+    return (utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
 double Percentile(std::vector<double>& v, double q) {
@@ -278,10 +304,12 @@ int main(int argc, char** argv) {
     while (ready.load() < int(threads.size())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     double setupSeconds = std::chrono::duration<double>(Clock::now() - setupStart).count();
     long rssLoaded = o.serverPid ? RssKilobytes(o.serverPid) : -1;
+    double cpuBefore = o.serverPid ? CpuSeconds(o.serverPid) : -1;
     measureStart = Clock::now();
     go = true;
     for (auto& t : threads) t.join();
     double measured = std::chrono::duration<double>(Clock::now() - measureStart).count();
+    double cpuAfter = o.serverPid ? CpuSeconds(o.serverPid) : -1;
 
     Totals sum;
     for (Totals& t : totals) {
@@ -310,6 +338,9 @@ int main(int argc, char** argv) {
         std::printf("server RSS before %ld KB, with clients %ld KB: %.1f KB per connected client\n", rssBefore,
                     rssLoaded, double(rssLoaded - rssBefore) / double(2 * o.pairs));
     }
+    if (cpuBefore >= 0 && cpuAfter >= 0)
+        std::printf("server CPU %.2f s over the %.2f s run (%.0f%% of one core)\n", cpuAfter - cpuBefore, measured,
+                    100.0 * (cpuAfter - cpuBefore) / measured);
     std::printf("errors %llu\n", (unsigned long long)sum.errors);
     return sum.errors == 0 ? 0 : 1;
 }

@@ -16,8 +16,9 @@ class NetworkContext;
 struct ClientSettings {
     std::string host = "127.0.0.1";
     uint16_t port = kDefaultServerPort;
-    // Optional event loop shared by several clients of one process (the load generator);
-    // each client's Service() polls it. Null: the client makes its own.
+    // Optional event loop shared by several clients of one process (the load generator).
+    // Its owner polls it with PollNetworkContext and each client's Service() then only
+    // dispatches. Null: the client makes its own and Service() polls it.
     std::shared_ptr<NetworkContext> context;
     double connectTimeoutSeconds = 5.0;  // TCP connect and WebSocket handshake, seconds
 };

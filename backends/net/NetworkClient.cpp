@@ -32,6 +32,7 @@ public:
 };
 
 std::shared_ptr<NetworkContext> CreateNetworkContext() { return std::make_shared<NetworkContext>(); }
+void PollNetworkContext(NetworkContext& context) { context.Poll(); }
 
 namespace {
 
@@ -71,17 +72,19 @@ struct Incoming {
 class NetworkClient final : public platform::MultiplayerClient {
 public:
     explicit NetworkClient(const ClientSettings& settings)
-        : settings_(settings), context_(settings.context ? settings.context : CreateNetworkContext()) {}
+        : settings_(settings),
+          context_(settings.context ? settings.context : CreateNetworkContext()),
+          pollsContext_(!settings.context) {}
 
     ~NetworkClient() override { DropLink(); }
 
     void SetSink(platform::MultiplayerSink* sink) override { sink_ = sink; }
 
     void Service() override {
-        context_->Poll();
+        if (pollsContext_) context_->Poll();
         Dispatch();
         // Flushes what the handlers just sent without waiting for the next frame.
-        context_->Poll();
+        if (pollsContext_) context_->Poll();
     }
 
     bool ConnectUsingSettings(std::string_view gameVersion) override {
@@ -322,6 +325,7 @@ private:
 
     ClientSettings settings_;
     std::shared_ptr<NetworkContext> context_;
+    bool pollsContext_;
     platform::MultiplayerSink* sink_ = nullptr;
     std::shared_ptr<Link> link_;
     std::deque<Incoming> inbox_;

@@ -8,8 +8,10 @@
 
 namespace pool::net {
 
-// An event loop that several clients share; Service() of any of them polls it.
+// An event loop that several clients share (see ClientSettings::context).
 std::shared_ptr<NetworkContext> CreateNetworkContext();
+// Runs the shared loop's ready work without waiting: reads, writes, connects.
+void PollNetworkContext(NetworkContext& context);
 
 std::unique_ptr<platform::MultiplayerClient> CreateNetworkClient(const ClientSettings& settings);
 
