@@ -120,6 +120,9 @@ public:
     // Prints Stats() as log lines.
     void LogStats() const;
 
+    // True while Frame runs.
+    bool InFrame() const { return inFrame_; }
+
     // Awake of components created while a builder runs waits for its end.
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();

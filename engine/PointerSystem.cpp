@@ -99,7 +99,9 @@ void PointerSystem::Process() {
         data.pressTarget = pressed;
         if (pressed) {
             count += Send(pressed, hook::kPointerPress, [&](Component& c) { c.OnPointerUp(data); });
-            if (Bubble(hit, hook::kPointerPress) == pressed)
+            // A drag taken over by another object (a scroll view) cancels the click.
+            bool dragStolen = dragging_ && dragTarget_.Get() != pressed;
+            if (!dragStolen && Bubble(hit, hook::kPointerPress) == pressed)
                 count += Send(pressed, hook::kPointerPress, [&](Component& c) { c.OnPointerClick(data); });
         }
         if (dragging_)

@@ -4,7 +4,8 @@
 // takes pointer events, by a ray straight down from the main camera. A
 // notice goes to the nearest object, from the hit one upwards, whose
 // components handle that kind of notice. A release goes to the object that
-// took the press; a click is a press and a release on the same object.
+// took the press; a click is a press and a release on the same object,
+// unless a drag began that another object (a scroll view) took.
 #include "common/Vector3.h"
 #include "engine/Handle.h"
 

@@ -1,3 +1,4 @@
+#include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
@@ -176,6 +177,24 @@ TEST(ScrollRect, DraggingMovesTheContentAndItStopsAtTheEnds) {
     kit.rig.DragTo({300, 1050}, 6);
     kit.rig.ReleaseAt({300, 1050});
     EXPECT_FLOAT_EQ(crt->anchoredPosition.y, 600.0f);  // 1000 tall in a 400 view
+}
+
+TEST(ScrollRect, DraggingTheListFromAButtonScrollsWithoutClickingIt) {
+    UiKit kit;
+    GameObject* view = kit.Panel("Scroll View", 100, 100, 400, 400);
+    auto* scroll = view->AddComponent<ScrollRect>();
+    GameObject* content = kit.Panel("Content", 0, 0, 400, 1000, view);
+    scroll->content = content->GetComponent<RectTransform>();
+    GameObject* buy = kit.Panel("Buy", 0, 0, 400, 1000, content);
+    int clicks = 0;
+    buy->AddComponent<Button>()->AddListener([&] { ++clicks; });
+    kit.rig.RunFrames(1);
+    kit.rig.PressAt({300, 300});
+    kit.rig.DragTo({300, 360}, 3);
+    kit.rig.ReleaseAt({300, 360});
+    EXPECT_EQ(clicks, 0);
+    kit.rig.ClickAt({300, 300});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(Toggle, ClickFlipsItAndShowsTheCheckmark) {
