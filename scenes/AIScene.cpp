@@ -1,0 +1,25 @@
+// "AI": a match against the computer on the shared table, for the stake
+// chosen in "AI Lobby" (or the default stake).
+#include "computer/GameManagerAI.h"
+#include "engine/Scene.h"
+#include "scenes/ComputerMatch.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/table/TableBuilder.h"
+
+namespace pool::scenes {
+namespace {
+
+void BuildAIScene(Scene& s) {
+    table::TableSettings settings;
+    settings.flavour = table::Flavour::computer;
+    settings.cloth = table::ClothForStake(GameManagerAI::wageAI);
+    settings.seat2Name = "Computer";
+    table::TableParts parts = table::BuildTable(s, settings);
+    AttachComputerMatch(s, parts);
+}
+
+}  // namespace
+
+POOL_SCENE("AI", buildIndex::kAi, BuildAIScene);
+
+}  // namespace pool::scenes

@@ -1,0 +1,114 @@
+#include "scenes/ComputerMatch.h"
+
+#include <string>
+
+#include "assets/AssetLibrary.h"
+#include "computer/BallAI.h"
+#include "computer/BallUITextureAI.h"
+#include "computer/BallsUIAI.h"
+#include "computer/GameManagerAI.h"
+#include "computer/HoleAI.h"
+#include "computer/KindMenuAI.h"
+#include "computer/PlayerAI.h"
+#include "computer/PlayerPropertiesAI.h"
+#include "computer/ShredderAI.h"
+#include "computer/TableAI.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "profile/AvatarManager.h"
+#include "profile/Bank.h"
+#include "scenes/ui/Art.h"
+
+namespace pool::scenes {
+namespace {
+
+constexpr int kAvatarCount = 8;
+
+void AttachBall(const table::BallParts& ball) {
+    if (!ball.object) return;
+    BallAI* b = ball.object->AddComponent<BallAI>();
+    b->ballColor = ball.color;
+    b->ballKind = ball.kind;
+    if (AudioSource* audio = ball.object->GetComponent<AudioSource>()) b->collisionSound = audio->clip;
+}
+
+PlayerAI* AttachSeat(Scene& s, const table::SeatHud& hud, int id, bool isLocal, const std::string& name, int avatar) {
+    PlayerPropertiesAI* record = hud.panel->AddComponent<PlayerPropertiesAI>();
+    record->id = id;
+    record->usernameUI = hud.name;
+    record->timer = hud.turnRing;
+    record->avatar = hud.avatar;
+    PlayerAI* seat = s.CreateObject(isLocal ? "Player" : "Computer Player")->AddComponent<PlayerAI>();
+    seat->id = id;
+    seat->isLocal = isLocal;
+    seat->username = name;
+    seat->avatar = avatar;
+    seat->properties = record;
+    return seat;
+}
+
+}  // namespace
+
+ComputerMatchParts AttachComputerMatch(Scene& s, const table::TableParts& parts, const ComputerMatchOptions& options) {
+    ComputerMatchParts out;
+    s.CreateObject("Bank")->AddComponent<Bank>();
+    AvatarManager* avatars = s.CreateObject("Avatar Manager")->AddComponent<AvatarManager>();
+    for (int i = 0; i < kAvatarCount; ++i) avatars->avatars.push_back(ui::ArtSprite(assets::AvatarName(i)));
+
+    GameManagerAI* gm = s.CreateObject("Game Manager")->AddComponent<GameManagerAI>();
+    gm->wageUI = parts.prize;
+    gm->holeDeclaration = options.holeDeclaration;
+    out.gm = gm;
+    Handle<GameManagerAI> gmHandle = gm;
+    if (parts.leaveButton)
+        parts.leaveButton->AddListener([gmHandle] {
+            if (gmHandle) gmHandle->LeaveGame();
+        });
+
+    TableAI* tableRules = parts.table->AddComponent<TableAI>();
+    tableRules->blueTable = table::ClothMaterial(table::Cloth::blue);
+    tableRules->greenTable = table::ClothMaterial(table::Cloth::green);
+    tableRules->redTable = table::ClothMaterial(table::Cloth::red);
+
+    s.CreateObject("Kind Menu")->AddComponent<KindMenuAI>();
+    parts.catcher->AddComponent<ShredderAI>();
+
+    for (int i = 0; i < 6; ++i) {
+        if (!parts.pockets[static_cast<size_t>(i)]) continue;
+        HoleAI* hole = parts.pockets[static_cast<size_t>(i)]->AddComponent<HoleAI>();
+        hole->id = i + 1;
+        hole->chooseButton = parts.chooseButtons[static_cast<size_t>(i)];
+        Handle<HoleAI> holeHandle = hole;
+        if (Button* button = parts.chooseButtons[static_cast<size_t>(i)])
+            button->AddListener([holeHandle] {
+                if (holeHandle) holeHandle->Choose();
+            });
+    }
+
+    AttachBall(parts.whiteBall);
+    for (const table::BallParts& ball : parts.balls) AttachBall(ball);
+
+    for (int seat = 0; seat < 2; ++seat) {
+        const table::SeatHud& hud = parts.seats[static_cast<size_t>(seat)];
+        if (!hud.ballRow) continue;
+        BallsUIAI* row = hud.ballRow->AddComponent<BallsUIAI>();
+        row->player = seat + 1;
+        for (int c = 0; c < kGroupColorCount; ++c) {
+            Image* image = hud.icons[static_cast<size_t>(c)];
+            if (!image) continue;
+            BallUITextureAI* icon = image->gameObject().AddComponent<BallUITextureAI>();
+            icon->ballColor = static_cast<BallColor>(c);
+            icon->ballKind = hud.startKind;
+            icon->solid = ui::ArtTexture(assets::BallIconName(icon->ballColor, BallKind::solid));
+            icon->stripe = ui::ArtTexture(assets::BallIconName(icon->ballColor, BallKind::stripe));
+        }
+    }
+
+    out.human = AttachSeat(s, parts.seats[0], 1, true, "Player", 0);
+    if (options.withComputerSeat) out.computer = AttachSeat(s, parts.seats[1], 2, false, "Computer", 1);
+    return out;
+}
+
+}  // namespace pool::scenes

@@ -1,0 +1,78 @@
+// "RewardCoinsScene": the daily reward-coins challenge. The human plays alone
+// on the shared table with only the cue ball and the black ball; pocketing
+// the black ball without the cue ball before the turn ends pays 1000 coins.
+#include <string>
+
+#include "computer/GameManagerAI.h"
+#include "computer/RewardManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "profile/Bank.h"
+#include "scenes/ComputerMatch.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/table/TableBuilder.h"
+#include "scenes/ui/Widgets.h"
+
+namespace pool::scenes {
+namespace {
+
+constexpr int kBlackBallNumber = 8;
+
+GameObject* ResultPopup(GameObject* canvas, std::string_view name, std::string_view title, std::string_view body,
+                        bool withButton) {
+    GameObject* shade = nullptr;
+    GameObject* panel = ui::MakePopup(canvas, name, {1000, 520}, &shade);
+    ui::MakeLabel(panel, "Title", title, {{0, 160}, {900, 100}}, ui::theme::kTitleFont, ui::theme::kGold);
+    ui::MakeLabel(panel, "Body", body, {{0, 30}, {900, 140}}, ui::theme::kBodyFont);
+    if (withButton)
+        ui::MakeButton(panel, "Main Menu", "MAIN MENU", {{0, -170}, {420, 110}}, [] {
+            if (RewardManager* r = RewardManager::instance.Get()) r->BackToMainMenu();
+        });
+    return shade ? shade : panel;
+}
+
+void BuildRewardCoinsScene(Scene& s) {
+    table::TableSettings settings;
+    settings.flavour = table::Flavour::computer;
+    settings.cloth = table::Cloth::green;
+    settings.seat2Name = "";
+    table::TableParts parts = table::BuildTable(s, settings);
+
+    // Only the cue ball and the black ball are played; the black waits at the foot spot.
+    for (table::BallParts& ball : parts.balls) {
+        if (!ball.object) continue;
+        if (ball.number == kBlackBallNumber)
+            ball.object->transform.SetPosition(table::RackPosition(1));
+        else
+            ball.object->SetActive(false);
+    }
+    // The second seat's panel stays empty: the challenge has one player.
+    if (parts.seats[1].panel) parts.seats[1].panel->SetActive(false);
+    if (parts.prize) parts.prize->text = "1000";
+
+    ComputerMatchOptions options;
+    options.withComputerSeat = false;
+    ComputerMatchParts match = AttachComputerMatch(s, parts, options);
+    // The prize label shows the challenge's reward, not a stake.
+    match.gm->wageUI = Handle<Text>();
+
+    RewardManager* reward = s.CreateObject("Reward Manager")->AddComponent<RewardManager>();
+    reward->bank = s.FindFirst<Bank>();
+    GameObject* canvas = parts.canvas;
+    reward->StartingPanel = ResultPopup(canvas, "Starting Panel", "Reward Coins Challenge",
+                                        "Pot the black ball in your turn without potting the cue ball to win 1000 coins.",
+                                        false);
+    reward->ChallengeFailedPanel =
+        ResultPopup(canvas, "Challenge Failed Panel", "Challenge failed", "Better luck tomorrow!", true);
+    reward->ChallengePassedPanel =
+        ResultPopup(canvas, "Challenge Passed Panel", "Challenge passed!", "1000 coins have been added.", true);
+}
+
+}  // namespace
+
+POOL_SCENE("RewardCoinsScene", buildIndex::kRewardCoins, BuildRewardCoinsScene);
+
+}  // namespace pool::scenes
