@@ -40,7 +40,10 @@ void BuyButton::SyncState() {
         case SavedData::kCueInUse: face = &blue; label = "In Use"; break;
         default: return;
     }
-    if (Image* image = gameObject().GetComponent<Image>()) image->texture = face->texture;
+    if (Image* image = gameObject().GetComponent<Image>()) {
+        image->texture = face->texture;
+        image->color = face->color;
+    }
     if (Text* text = Label()) text->text = label;
 }
 
