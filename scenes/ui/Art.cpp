@@ -18,4 +18,9 @@ platform::TextureId ArtTexture(std::string_view name) {
 
 Sprite ArtSprite(std::string_view name) { return Sprite{std::string(name), ArtTexture(name)}; }
 
+platform::ClipId ArtClip(std::string_view name) {
+    if (!art || !art->FindClip(name)) return 0;
+    return art->Clip(name);
+}
+
 }  // namespace pool::scenes::ui

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/ui/Sprite.h"
+#include "platform/Audio.h"
 #include "platform/Renderer.h"
 
 namespace pool::assets {
@@ -19,5 +20,7 @@ void SetArt(const assets::AssetLibrary* library);
 platform::TextureId ArtTexture(std::string_view name);
 // A picture with its name kept (rules may read the name), texture as ArtTexture.
 Sprite ArtSprite(std::string_view name);
+// Sound of the library, 0 when there is none.
+platform::ClipId ArtClip(std::string_view name);
 
 }  // namespace pool::scenes::ui

@@ -1,0 +1,17 @@
+#pragma once
+// Pieces several menu scenes carry: the background-music holder and a tip line.
+#include <vector>
+
+#include "engine/ui/Sprite.h"
+#include "scenes/ui/Widgets.h"
+
+namespace pool::scenes::ui {
+
+// The music holder (kept across loads; a second one removes itself).
+GameObject* MakeMusicHolder(Scene& scene);
+// A tip of the day along the bottom of a canvas.
+Text* MakeTipLine(GameObject* canvas);
+// The generated portrait names, in the order every avatar list uses.
+std::vector<Sprite> AvatarSprites();
+
+}  // namespace pool::scenes::ui

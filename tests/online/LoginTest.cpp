@@ -1,0 +1,99 @@
+#include "online/Login.h"
+
+#include "engine/ui/InputField.h"
+#include "online/NetworkManager.h"
+#include "profile/SavedData.h"
+#include "tests/online/FakeMultiplayer.h"
+#include "tests/online/ScreenRig.h"
+
+namespace pool::test {
+namespace {
+
+void Type(ScreenRig& r, const std::string& name) {
+    r.Find("Username Input")->GetComponent<InputField>()->SetText(name);
+}
+
+TEST(Login, EmptyNameIsRefusedAndNothingIsStored) {
+    ScreenRig r;
+    r.Load("Login");
+    r.Click("Offline Button");
+    EXPECT_EQ(r.Label("Error Text")->text, "Enter Name");
+    EXPECT_EQ(r.SceneName(), "Login");
+    EXPECT_FALSE(r.settings().HasKey("USERNAME"));
+    EXPECT_EQ(SavedData::GetCoins(), 0);
+}
+
+TEST(Login, FirstLoginGrantsStartingCoinsAndCueOneOnceAndAgainAfterTheStoreIsCleared) {
+    ScreenRig r;
+    r.Load("Login");
+    Type(r, "Ann");
+    r.Click("Offline Button");
+    EXPECT_EQ(r.SceneName(), "Main");
+    EXPECT_EQ(SavedData::GetCoins(), 1200);
+    EXPECT_EQ(SavedData::GetCue_1_Status(), 3);
+    EXPECT_EQ(SavedData::GetFirstLogin(), 1);
+
+    r.Load("Login");
+    EXPECT_EQ(r.Find("Username Input")->GetComponent<InputField>()->text(), "Ann");
+    Type(r, "Bea");
+    r.Click("Offline Button");
+    EXPECT_EQ(SavedData::GetUsername(), "Bea");
+    EXPECT_EQ(SavedData::GetCoins(), 1200);
+
+    r.Load("Login");
+    r.Click("Reset Button");
+    r.Click("Confirm Reset Button");
+    EXPECT_FALSE(r.settings().HasKey("COINS"));
+    Type(r, "Cy");
+    r.Click("Offline Button");
+    EXPECT_EQ(SavedData::GetCoins(), 1200);
+}
+
+TEST(Login, NameOfBlanksOrAnyLengthIsStoredAsTyped) {
+    for (std::string name : {std::string("   "), std::string(5000, 'W'), std::string("Zoë 'O\"; DROP--")}) {
+        ScreenRig r;
+        r.Load("Login");
+        Type(r, name);
+        r.Click("Offline Button");
+        EXPECT_EQ(SavedData::GetUsername(), name);
+        EXPECT_EQ(r.SceneName(), "Main");
+    }
+}
+
+TEST(Login, OnlineLoginConnectsUnderTheStoredNameAndMovesOnWhenTheMasterAnswers) {
+    FakeMultiplayer client;
+    client.offline = true;
+    ScreenRig r(&client);
+    r.Load("Login");
+    Type(r, "Dee");
+    r.Click("Online Button");
+    EXPECT_FALSE(client.offline);
+    EXPECT_EQ(client.connectCalls, 1);
+    EXPECT_EQ(client.connectVersion, "1.0");
+    EXPECT_EQ(client.playerName, "Dee");
+    EXPECT_EQ(r.SceneName(), "Login");
+    client.RaiseConnected();
+    r.rig.RunFrames(2);
+    EXPECT_EQ(r.SceneName(), "Main");
+}
+
+TEST(Login, OfflineLoginGreysOnlinePlayAndALaterOnlineLoginEnablesItAgain) {
+    FakeMultiplayer client;
+    ScreenRig r(&client);
+    r.Load("Login");
+    Type(r, "Eve");
+    r.Click("Offline Button");
+    ASSERT_EQ(r.SceneName(), "Main");
+    EXPECT_FALSE(r.Find("Play Online Button")->GetComponent<Button>()->interactable());
+    EXPECT_TRUE(r.Find("Play Computer Button")->GetComponent<Button>()->interactable());
+
+    r.Load("Login");
+    r.Click("Online Button");
+    client.RaiseConnected();
+    r.rig.RunFrames(2);
+    ASSERT_EQ(r.SceneName(), "Main");
+    EXPECT_TRUE(r.Find("Play Online Button")->GetComponent<Button>()->interactable());
+}
+
+}  // namespace
+}  // namespace pool::test
