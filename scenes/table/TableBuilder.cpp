@@ -1,0 +1,698 @@
+#include "scenes/table/TableBuilder.h"
+
+#include <cmath>
+#include <string>
+
+#include "assets/AssetLibrary.h"
+#include "assets/BallPalette.h"
+#include "backends/bullet/TableTuning.h"
+#include "computer/LaunchButtonAI.h"
+#include "computer/WhiteBallLauncherAI.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/ui/Art.h"
+#include "scenes/ui/Theme.h"
+#include "scenes/ui/Widgets.h"
+#include "shot/Cue.h"
+#include "shot/CueSpinBackgroundController.h"
+#include "shot/CueSpinShow.h"
+#include "shot/FakeShadowController.h"
+#include "shot/FixRotation.h"
+#include "shot/FollowAlpha.h"
+#include "shot/LineCollider.h"
+#include "shot/RollingScript.h"
+#include "shot/SpinController.h"
+#include "shot/WhiteBallOutline.h"
+
+namespace pool::scenes::table {
+namespace {
+
+using G = TableGeometry;
+using ui::ArtTexture;
+using ui::Box;
+
+// The physics helper's measured tuning: this fixed step and gravity in ball diameters.
+const bullet::TableTuning kTuning{};
+
+constexpr Color kRailWood = Color::Hex(0x6B3A1E);
+constexpr Color kPocketBlack = Color::Hex(0x050505);
+constexpr Color kPocketLiner = Color::Hex(0x2B1A10);
+constexpr Color kSight = Color::Hex(0xF1E6C8);
+constexpr Color kTableBase = Color::Hex(0x22140C);
+
+// Rack order, apex first, row by row: the black in the middle of the third row,
+// solids and stripes mixed, a solid and a stripe in the two back corners.
+constexpr std::array<int, 15> kRackOrder = {1, 9, 2, 10, 8, 3, 11, 4, 12, 5, 6, 13, 7, 14, 15};
+
+constexpr float kRackGap = 0.002f;  // units between racked balls, so none start overlapping
+
+Color ClothColor(Cloth cloth) {
+    switch (cloth) {
+        case Cloth::green: return Color::Hex(0x1F8A45);
+        case Cloth::red: return Color::Hex(0xA3262E);
+        case Cloth::orange: return Color::Hex(0xC8661C);
+        case Cloth::blue: break;
+    }
+    return Color::Hex(0x1F5FA8);
+}
+
+Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+std::string Capitalised(std::string_view word) {
+    std::string s(word);
+    if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+std::string BallName(int number) {
+    if (number == 0) return "White Ball";
+    if (number == 8) return "Black Ball";
+    std::string colour = Capitalised(assets::ColorName(assets::BallColorOfNumber(number)));
+    return assets::IsStripeNumber(number) ? colour + " Stripe Ball" : colour + " Ball";
+}
+
+platform::Material Mat(Color color, std::string_view art = "", float specular = 0.0f) {
+    platform::Material m;
+    m.color = color;
+    m.texture = art.empty() ? 0 : ArtTexture(art);
+    m.specular = specular;
+    return m;
+}
+
+GameObject* MeshObject(Scene& s, std::string_view name, GameObject* parent, platform::MeshKind mesh, Vector3 position,
+                       Vector3 scale, const platform::Material& material) {
+    GameObject* o = s.CreateObject(name, parent);
+    o->transform.SetPosition(position);
+    o->transform.SetLocalScale(scale);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->material = material;
+    return o;
+}
+
+// A static box collider (and optionally its look) centred at `centre` with full size `size`.
+BoxCollider* StaticBox(Scene& s, std::string_view name, GameObject* parent, Vector3 centre, Vector3 size,
+                       float friction, float restitution, float rollingFriction) {
+    GameObject* o = s.CreateObject(name, parent);
+    o->transform.SetPosition(centre);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->friction = friction;
+    box->restitution = restitution;
+    box->rollingFriction = rollingFriction;
+    return box;
+}
+
+BoxCollider* TriggerBox(Scene& s, std::string_view name, GameObject* parent, Vector3 centre, Vector3 size) {
+    GameObject* o = s.CreateObject(name, parent);
+    o->transform.SetPosition(centre);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize(size);
+    box->SetTrigger(true);
+    return box;
+}
+
+SpriteRenderer* Sprite(Scene& s, std::string_view name, GameObject* parent, Vector3 localPosition, Vector2 size,
+                       std::string_view art, Color color, int sortOrder) {
+    GameObject* o = s.CreateObject(name, parent);
+    o->transform.SetLocalPosition(localPosition);
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    sprite->texture = art.empty() ? 0 : ArtTexture(art);
+    sprite->size = size;
+    sprite->color = color;
+    sprite->sortOrder = sortOrder;
+    return sprite;
+}
+
+void BallBody(GameObject* ball) {
+    auto* body = ball->AddComponent<RigidBody>();
+    body->SetMass(kTuning.ballMass);
+    body->SetDrag(kTuning.ballLinearDamping);
+    body->SetAngularDrag(kTuning.ballAngularDamping);
+    body->SetFriction(kTuning.ballFriction);
+    body->SetRollingFriction(kTuning.ballRollingFriction);
+    body->SetRestitution(kTuning.ballRestitution);
+    body->SetUseContinuousCollision(true);
+    ball->AddComponent<SphereCollider>()->SetRadius(G::kBallRadius);
+}
+
+void BuildCamera(Scene& s, TableParts& parts) {
+    GameObject* o = s.CreateObject("Main Camera");
+    o->tag = "MainCamera";
+    o->transform.SetPosition({0.0f, G::kCameraHeight, G::kCameraZ});
+    parts.camera = o->AddComponent<Camera>();
+    parts.camera->orthographicSize = G::kCameraSize;
+    parts.camera->backgroundColor = ui::theme::kBackground;
+}
+
+// The cloth: its look, the playing surface with holes at the six pockets, and a
+// wide pad far below that takes presses made beside the cloth.
+void BuildCloth(Scene& s, const TableSettings& settings, TableParts& parts) {
+    const float L = G::kHalfLength;
+    const float W = G::kHalfWidth;
+    const float outerL = L + G::kCushionThickness;
+    const float outerW = W + G::kCushionThickness;
+    GameObject* table = MeshObject(s, "Table", nullptr, platform::MeshKind::box, {0.0f, -0.5f, 0.0f},
+                                   {2.0f * outerL, 1.0f, 2.0f * outerW}, ClothMaterial(settings.cloth));
+    parts.table = table;
+    // The cloth's colliders are children so a press on any of them reaches the table's components;
+    // they are placed in world units, so the parent's scale must not stretch them.
+    GameObject* surface = s.CreateObject("Cloth Surface");
+    auto add = [&](std::string_view name, float x0, float x1, float z0, float z1) {
+        BoxCollider* box = StaticBox(s, name, surface, {(x0 + x1) * 0.5f, -0.5f, (z0 + z1) * 0.5f},
+                                     {x1 - x0, 1.0f, z1 - z0}, kTuning.clothFriction, kTuning.clothRestitution,
+                                     kTuning.clothRollingFriction);
+        box->takesPointerEvents = true;
+    };
+    const float hole = 1.0f;     // units: square cut from each corner of the cloth
+    const float notch = 0.8f;    // units: depth of the side pockets' cut
+    add("Cloth Middle", -(L - hole), L - hole, -(W - notch), W - notch);
+    for (float side : {-1.0f, 1.0f}) {
+        add("Cloth End", side > 0 ? L - hole : -L, side > 0 ? L : -(L - hole), -(W - hole), W - hole);
+        float z0 = side > 0 ? W - notch : -W;
+        float z1 = side > 0 ? W : -(W - notch);
+        add("Cloth Edge", -(L - hole), -G::kSideGap, z0, z1);
+        add("Cloth Edge", G::kSideGap, L - hole, z0, z1);
+    }
+    BoxCollider* pad = TriggerBox(s, "Touch Area", surface, {0.0f, -12.0f, 0.0f}, {80.0f, 0.2f, 50.0f});
+    pad->takesPointerEvents = true;
+    surface->transform.SetParent(&table->transform, true);
+    // Keep the colliders' world size: undo the parent's scale on the holder.
+    surface->transform.SetLocalScale({1.0f / (2.0f * outerL), 1.0f, 1.0f / (2.0f * outerW)});
+    surface->transform.SetLocalPosition({0.0f, 0.5f, 0.0f});
+}
+
+void BuildCushionsAndRails(Scene& s, const TableSettings& settings, TableParts& parts) {
+    const float L = G::kHalfLength;
+    const float W = G::kHalfWidth;
+    const float t = G::kCushionThickness;
+    const float h = G::kCushionHeight;
+    platform::Material cushionLook = Mat(Darker(ClothColor(settings.cloth), 0.78f), "cloth");
+    GameObject* holder = s.CreateObject("Cushions");
+    // The boxes' look is a unit box scaled by the object, so the colliders are sized 1 and scaled.
+    auto scaledCushion = [&](float x0, float x1, float z0, float z1) {
+        GameObject* o = s.CreateObject("Cushion", holder);
+        o->transform.SetPosition({(x0 + x1) * 0.5f, h * 0.5f, (z0 + z1) * 0.5f});
+        o->transform.SetLocalScale({x1 - x0, h, z1 - z0});
+        auto* box = o->AddComponent<BoxCollider>();
+        box->friction = kTuning.cushionFriction;
+        box->restitution = kTuning.cushionRestitution;
+        auto* look = o->AddComponent<MeshRenderer>();
+        look->mesh = platform::MeshKind::box;
+        look->material = cushionLook;
+        parts.cushions.push_back(o);
+    };
+    const float c = G::kCornerGap;
+    const float sg = G::kSideGap;
+    for (float side : {-1.0f, 1.0f}) {
+        float zIn = side * W;
+        float zOut = side * (W + t);
+        scaledCushion(-(L - c), -sg, std::min(zIn, zOut), std::max(zIn, zOut));
+        scaledCushion(sg, L - c, std::min(zIn, zOut), std::max(zIn, zOut));
+        float xIn = side * L;
+        float xOut = side * (L + t);
+        scaledCushion(std::min(xIn, xOut), std::max(xIn, xOut), -(W - c), W - c);
+    }
+
+    // Wooden rails all round, solid, with the pocket holes drawn over them.
+    GameObject* rails = s.CreateObject("Rails");
+    const float r = G::kRailWidth;
+    const float rh = G::kRailHeight;
+    platform::Material wood = Mat(kRailWood, "rail_wood", 0.25f);
+    auto rail = [&](Vector3 centre, Vector3 size) {
+        GameObject* o = MeshObject(s, "Rail", rails, platform::MeshKind::box, centre, size, wood);
+        auto* box = o->AddComponent<BoxCollider>();
+        box->friction = kTuning.cushionFriction;
+        box->restitution = kTuning.cushionRestitution;
+    };
+    const float outerL = L + t;
+    const float outerW = W + t;
+    rail({0.0f, rh * 0.5f, outerW + r * 0.5f}, {2.0f * (outerL + r), rh, r});
+    rail({0.0f, rh * 0.5f, -(outerW + r * 0.5f)}, {2.0f * (outerL + r), rh, r});
+    rail({outerL + r * 0.5f, rh * 0.5f, 0.0f}, {r, rh, 2.0f * outerW});
+    rail({-(outerL + r * 0.5f), rh * 0.5f, 0.0f}, {r, rh, 2.0f * outerW});
+    // A darker outer lip and the table's body below give the rails depth.
+    MeshObject(s, "Table Body", rails, platform::MeshKind::box, {0.0f, -1.6f, 0.0f},
+               {2.0f * (outerL + r) + 0.6f, 2.0f, 2.0f * (outerW + r) + 0.6f}, Mat(kTableBase));
+    // Sights: three on each half of the long rails, three on each short rail.
+    for (float side : {-1.0f, 1.0f}) {
+        for (int i = 1; i <= 7; ++i) {
+            if (i == 4) continue;
+            float x = -L + i * (2.0f * L / 8.0f);
+            MeshObject(s, "Sight", rails, platform::MeshKind::disc, {x, rh + 0.01f, side * (outerW + r * 0.5f)},
+                       {0.28f, 1.0f, 0.28f}, Mat(kSight, "", 0.6f));
+        }
+        for (int i = 1; i <= 3; ++i) {
+            float z = -W + i * (2.0f * W / 4.0f);
+            MeshObject(s, "Sight", rails, platform::MeshKind::disc, {side * (outerL + r * 0.5f), rh + 0.01f, z},
+                       {0.28f, 1.0f, 0.28f}, Mat(kSight, "", 0.6f));
+        }
+    }
+    // Head string and foot spot, faint on the cloth.
+    Sprite(s, "Head String", nullptr, {G::kHeadSpotX, 0.005f, 0.0f}, {0.06f, 2.0f * W}, "", Color::White().WithAlpha(0.18f), -5);
+    Sprite(s, "Foot Spot", nullptr, {G::kFootSpotX, 0.005f, 0.0f}, {0.35f, 0.35f}, "dot", Color::White().WithAlpha(0.35f), -5);
+}
+
+void BuildPockets(Scene& s, TableParts& parts) {
+    GameObject* holder = s.CreateObject("Pockets");
+    for (int id = 1; id <= 6; ++id) {
+        Vector3 c = PocketCentre(id);
+        bool corner = id <= 4;
+        // The volume sits just under the cloth over the hole, so it takes balls that dip into the
+        // hole and leaves balls rolling past on the cloth alone.
+        Vector3 volumeCentre = corner ? Vector3{c.x, -0.3f, c.z} : Vector3{0.0f, -0.3f, c.z};
+        Vector3 volumeSize = corner ? Vector3{1.9f, 0.7f, 1.9f} : Vector3{2.0f, 0.7f, 1.6f};
+        BoxCollider* volume = TriggerBox(s, "Pocket " + std::to_string(id), holder, volumeCentre, volumeSize);
+        parts.pockets[static_cast<size_t>(id - 1)] = &volume->gameObject();
+        float hole = corner ? 2.2f : 2.3f;
+        MeshObject(s, "Pocket Liner", &volume->gameObject(), platform::MeshKind::disc,
+                   {c.x, G::kRailHeight + 0.015f, c.z}, {hole + 0.5f, 1.0f, hole + 0.5f}, Mat(kPocketLiner, "", 0.3f));
+        MeshObject(s, "Pocket Hole", &volume->gameObject(), platform::MeshKind::disc,
+                   {c.x, G::kRailHeight + 0.02f, c.z}, {hole, 1.0f, hole}, Mat(kPocketBlack));
+    }
+    BoxCollider* catcher = TriggerBox(s, "Shredder", nullptr, {0.0f, -3.0f, 0.0f}, {60.0f, 2.0f, 40.0f});
+    parts.catcher = &catcher->gameObject();
+    // Nothing falls for ever, whatever takes balls off the table.
+    StaticBox(s, "Under Floor", nullptr, {0.0f, -7.0f, 0.0f}, {80.0f, 1.0f, 50.0f}, 0.5f, 0.0f, 0.0f);
+}
+
+GameObject* BuildBall(Scene& s, int number, Vector3 position, GameObject* tableObject) {
+    GameObject* ball = s.CreateObject(BallName(number));
+    ball->transform.SetPosition(position);
+    if (number != 0) ball->tag = "Ball";
+    BallBody(ball);
+    auto* look = ball->AddComponent<MeshRenderer>();
+    look->mesh = platform::MeshKind::sphere;
+    Color paint = number == 0 ? Color::Hex(0xF7F3E8) : assets::PaintOf(assets::BallColorOfNumber(number));
+    look->material = Mat(number == 0 ? Color::White() : Color::White(), assets::BallTextureName(number), 0.9f);
+    if (look->material.texture == 0) look->material.color = paint;
+    ball->AddComponent<AudioSource>();
+    auto* shadow = ball->AddComponent<FakeShadowController>();
+    shadow->table = tableObject;
+    if (number != 0) {
+        auto* line = ball->AddComponent<LineRenderer>();
+        line->SetPositionCount(2);
+        line->startWidth = line->endWidth = 0.1f;
+        line->color = Color::White().WithAlpha(0.85f);
+        // The warning ring lies flat around the ball whatever the ball's spin.
+        SpriteRenderer* sign = Sprite(s, "Warning", ball, {0.0f, 0.0f, 0.0f}, {1.6f, 1.6f}, "warning",
+                                      Color::Hex(0xFF3B30, 0.95f), 6);
+        sign->gameObject().AddComponent<FixRotation>();
+        sign->SetEnabled(false);
+    }
+    return ball;
+}
+
+void BuildBalls(Scene& s, const TableSettings& settings, TableParts& parts) {
+    for (int number = 1; number <= 15; ++number) {
+        GameObject* ball = BuildBall(s, number, RackPosition(number), parts.table);
+        BallColor color = number == 8 ? BallColor::black : assets::BallColorOfNumber(number);
+        BallKind kind = assets::IsStripeNumber(number) ? BallKind::stripe : BallKind::solid;
+        parts.balls[static_cast<size_t>(number - 1)] = {ball, number, color, kind};
+    }
+    GameObject* white = BuildBall(s, 0, {G::kHeadSpotX, G::kBallY, 0.0f}, parts.table);
+    parts.whiteBall = {white, 0, BallColor::white, BallKind::solid};
+    white->GetComponent<SphereCollider>()->takesPointerEvents = true;
+    // A generous pick-up box for ball in hand.
+    auto* pickUp = white->AddComponent<BoxCollider>();
+    pickUp->SetSize({3.0f, 1.0f, 3.0f});
+    pickUp->SetTrigger(true);
+    pickUp->takesPointerEvents = true;
+    pickUp->SetEnabled(false);
+    SpriteRenderer* arrows = Sprite(s, "Ball In Hand Arrows", white, {0.0f, 0.0f, 0.0f}, {2.6f, 2.6f}, "arrows",
+                                    ui::theme::kGold.WithAlpha(0.9f), 5);
+    arrows->gameObject().AddComponent<FixRotation>();
+    arrows->SetEnabled(false);
+
+    // The aim line, its collider maker, the aim point and the ghost ball.
+    GameObject* line = s.CreateObject("Line");
+    auto* aimLine = line->AddComponent<LineRenderer>();
+    aimLine->SetPositionCount(2);
+    aimLine->startWidth = aimLine->endWidth = 0.12f;
+    aimLine->color = Color::White().WithAlpha(0.8f);
+    line->AddComponent<LineCollider>()->isTrigger = true;
+    parts.line = line;
+
+    GameObject* aimPoint = s.CreateObject("Aim Point");
+    aimPoint->transform.SetPosition({G::kFootSpotX - 2.0f, G::kBallY, 0.0f});
+    parts.aimPoint = aimPoint;
+
+    GameObject* outline = s.CreateObject("White Ball Outline");
+    outline->transform.SetPosition({G::kFootSpotX - 2.0f, G::kBallY, 0.0f});
+    auto* ghostTrigger = outline->AddComponent<SphereCollider>();
+    ghostTrigger->SetRadius(G::kBallRadius);
+    ghostTrigger->SetTrigger(true);
+    auto* ghostLine = outline->AddComponent<LineRenderer>();
+    ghostLine->SetPositionCount(2);
+    ghostLine->startWidth = ghostLine->endWidth = 0.1f;
+    ghostLine->color = Color::Hex(0xBFE9FF, 0.85f);
+    Sprite(s, "Ghost Ring", outline, {0.0f, 0.45f, 0.0f}, {1.0f, 1.0f}, "circle", Color::White().WithAlpha(0.85f), 4);
+    outline->AddComponent<WhiteBallOutline>();
+    parts.outline = outline;
+
+    if (settings.flavour == Flavour::computer) {
+        auto* launcher = white->AddComponent<WhiteBallLauncherAI>();
+        launcher->speed = settings.launcherSpeed;
+        launcher->outline = outline;
+        launcher->threshold = aimPoint;
+        launcher->arrows = arrows;
+        launcher->trigger = pickUp;
+        launcher->tableXLeft = -(G::kHalfLength - G::kBallRadius);
+        launcher->tableXRight = G::kHalfLength - G::kBallRadius;
+        launcher->tableYUp = G::kHalfWidth - G::kBallRadius;
+        launcher->tableYDown = -(G::kHalfWidth - G::kBallRadius);
+    }
+
+    // The cue: parked out of view until the seat on turn puts it at the cue ball.
+    GameObject* cue = s.CreateObject("Cue");
+    cue->tag = "Cue";
+    cue->transform.SetPosition({0.0f, 100.0f, 0.0f});
+    constexpr float kCueLength = 17.0f;  // units
+    SpriteRenderer* stick = Sprite(s, "Cue Stick", cue, {-(G::kBallRadius + 0.35f + kCueLength * 0.5f), 1.5f, 0.0f},
+                                   {kCueLength, 0.5f}, "cue_1", Color::White(), 8);
+    auto* cuePicture = stick->gameObject().AddComponent<Cue>();
+    cuePicture->cue1 = ArtTexture(assets::CueName(1));
+    cuePicture->cue2 = ArtTexture(assets::CueName(2));
+    cuePicture->cue3 = ArtTexture(assets::CueName(3));
+    parts.cue = cue;
+    parts.cueStick = &stick->gameObject();
+}
+
+void BuildReturnRail(Scene& s, TableParts& parts) {
+    const float z = -(G::kHalfWidth + G::kCushionThickness + G::kRailWidth + 1.1f);
+    GameObject* rail = s.CreateObject("Return Rail");
+    parts.returnRail = rail;
+    constexpr float kRailHalfLength = 14.0f;  // units
+    constexpr float kTilt = 2.5f;             // degrees: the floor falls towards -x
+    MeshObject(s, "Return Rail Channel", rail, platform::MeshKind::box, {0.0f, -0.9f, z},
+               {2.0f * kRailHalfLength + 0.8f, 0.2f, 1.1f}, Mat(Color::Hex(0x1A120C), "", 0.2f));
+    GameObject* floor = s.CreateObject("Return Rail Floor", rail);
+    floor->transform.SetPosition({0.0f, -0.8f, z});
+    floor->transform.SetEulerAngles({0.0f, 0.0f, kTilt});
+    floor->AddComponent<BoxCollider>()->SetSize({2.0f * kRailHalfLength, 0.1f, 1.0f});
+    StaticBox(s, "Return Rail Wall", rail, {0.0f, -0.4f, z + 0.55f}, {2.0f * kRailHalfLength, 1.0f, 0.1f}, 0.3f, 0.2f, 0.0f);
+    StaticBox(s, "Return Rail Wall", rail, {0.0f, -0.4f, z - 0.55f}, {2.0f * kRailHalfLength, 1.0f, 0.1f}, 0.3f, 0.2f, 0.0f);
+    StaticBox(s, "Return Rail Stop", rail, {-kRailHalfLength, -0.4f, z}, {0.1f, 1.0f, 1.0f}, 0.3f, 0.1f, 0.0f);
+    GameObject* entrance = s.CreateObject("Return Rail Entrance", rail);
+    entrance->transform.SetPosition({kRailHalfLength - 0.6f, 0.0f, z});
+    parts.railEntrance = entrance;
+    auto* script = rail->AddComponent<RollingScript>();
+    script->Pos = entrance;
+    for (int number = 0; number <= 15; ++number) {
+        GameObject* copy = s.CreateObject(BallName(number), rail);
+        copy->transform.SetPosition(entrance->transform.position());
+        copy->transform.SetLocalScale({RollingScript::kCopyScale, RollingScript::kCopyScale, RollingScript::kCopyScale});
+        auto* body = copy->AddComponent<RigidBody>();
+        body->SetMass(kTuning.ballMass);
+        body->SetDrag(0.3f);
+        body->SetFriction(0.3f);
+        body->SetRestitution(0.3f);
+        copy->AddComponent<SphereCollider>()->SetRadius(G::kBallRadius);
+        auto* look = copy->AddComponent<MeshRenderer>();
+        look->mesh = platform::MeshKind::sphere;
+        look->material = Mat(Color::White(), assets::BallTextureName(number), 0.9f);
+        copy->SetActive(false);
+        script->AllBalls.push_back(copy);
+        parts.displayCopies.push_back(copy);
+    }
+}
+
+void BuildSpinPad(Scene& s, TableParts& parts) {
+    GameObject* face = s.CreateObject("cueSpinBallBig");
+    face->transform.SetPosition({0.0f, G::kSpinPadY, 0.0f});
+    auto* faceSprite = face->AddComponent<SpriteRenderer>();
+    faceSprite->texture = ArtTexture("spin_ball");
+    faceSprite->size = {6.0f, 6.0f};
+    faceSprite->color = Color::White().WithAlpha(0.0f);
+    faceSprite->sortOrder = 31;
+    auto* faceAnim = face->AddComponent<Animator>();
+    faceAnim->AddState("CueSpinFade", {AnimationState::Kind::fadeIn, 0.25f});
+    faceAnim->AddState("CueSpinFadeOut", {AnimationState::Kind::fadeOut, 0.25f});
+
+    // The backdrop is the face's child, so presses on it reach the spin pad.
+    GameObject* backdrop = s.CreateObject("Spin Backdrop", face);
+    backdrop->transform.SetLocalPosition({0.0f, -0.1f, 0.0f});
+    auto* shade = backdrop->AddComponent<SpriteRenderer>();
+    shade->size = {90.0f, 60.0f};
+    shade->color = Color::Black().WithAlpha(0.0f);
+    shade->sortOrder = 30;
+    auto* shadeAnim = backdrop->AddComponent<Animator>();
+    AnimationState darken{AnimationState::Kind::alphaTo, 0.25f};
+    darken.targetAlpha = 0.72f;
+    AnimationState clear{AnimationState::Kind::alphaTo, 0.25f};
+    clear.targetAlpha = 0.0f;
+    shadeAnim->AddState("ChangeAlpha", darken);
+    shadeAnim->AddState("ChangeAlphaBackwards", clear);
+    auto* shadeBox = backdrop->AddComponent<BoxCollider>();
+    shadeBox->SetSize({90.0f, 0.1f, 60.0f});
+    shadeBox->SetTrigger(true);
+    shadeBox->takesPointerEvents = true;
+    shadeBox->SetEnabled(false);
+    backdrop->AddComponent<CueSpinBackgroundController>();
+
+    GameObject* dot = s.CreateObject("Spin Finger", face);
+    dot->transform.SetLocalPosition({0.0f, 0.05f, 0.0f});
+    auto* dotSprite = dot->AddComponent<SpriteRenderer>();
+    dotSprite->texture = ArtTexture("circle");
+    dotSprite->size = {1.3f, 1.3f};
+    dotSprite->color = Color::White().WithAlpha(0.0f);
+    dotSprite->sortOrder = 32;
+    auto* dotFollow = dot->AddComponent<FollowAlpha>();
+    dotFollow->source = faceSprite;
+    dotFollow->alphaScale = 0.6f;
+
+    // The spin mark's parent frame is the world's, so its local and world offsets agree.
+    GameObject* mark = s.CreateObject("Spin Mark");
+    mark->transform.SetPosition({0.0f, G::kSpinPadY + 0.1f, 0.0f});
+    auto* markSprite = mark->AddComponent<SpriteRenderer>();
+    markSprite->texture = ArtTexture("dot");
+    markSprite->size = {0.7f, 0.7f};
+    markSprite->color = Color::Hex(0xE53935, 0.0f);
+    markSprite->sortOrder = 33;
+    mark->AddComponent<FollowAlpha>()->source = faceSprite;
+
+    auto* spin = face->AddComponent<SpinController>();
+    spin->circle1 = dot;
+    spin->circle2 = mark;
+    spin->blackRect = backdrop;
+    parts.spinFace = face;
+    parts.spinDot = dot;
+    parts.spinMark = mark;
+    parts.spinBackdrop = backdrop;
+}
+
+Vector2 PocketScreenPoint(int id) {
+    // At the reference resolution, through this camera: 1080 pixels span 2 x kCameraSize units.
+    constexpr float kPixelsPerUnit = 1080.0f / (2.0f * G::kCameraSize);
+    Vector3 c = PocketCentre(id);
+    return {c.x * kPixelsPerUnit, (c.z - G::kCameraZ) * kPixelsPerUnit};
+}
+
+void BuildSeatHud(GameObject* canvas, int seat, const TableSettings& settings, SeatHud& hud) {
+    bool left = seat == 1;
+    float sign = left ? -1.0f : 1.0f;
+    Box panelBox{{sign * 500.0f, -16.0f}, {640.0f, 118.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}};
+    GameObject* panel = ui::MakePanel(canvas, "Player " + std::to_string(seat) + " Panel", panelBox);
+    hud.panel = panel;
+    float avatarX = sign * 250.0f;
+    hud.turnRing = ui::MakeImage(panel, "Turn Ring", {{avatarX, 0.0f}, {112.0f, 112.0f}}, ui::theme::kGold, "ring");
+    hud.turnRing->fillMethod = platform::FillMethod::radial360;
+    hud.turnRing->raycastTarget = false;
+    hud.avatar = ui::MakeImage(panel, "Avatar", {{avatarX, 0.0f}, {92.0f, 92.0f}}, Color::White(),
+                               assets::AvatarName(left ? settings.seat1Avatar : settings.seat2Avatar));
+    hud.avatar->cornerRadius = 46.0f;
+    hud.avatar->raycastTarget = false;
+    hud.name = ui::MakeLabel(panel, "Name", left ? settings.seat1Name : settings.seat2Name,
+                             {{-sign * 60.0f, 28.0f}, {380.0f, 44.0f}}, 34.0f, ui::theme::kText,
+                             left ? platform::TextAlign::left : platform::TextAlign::right);
+    hud.name->bold = true;
+    hud.startKind = left ? settings.seat1StartKind : Opposite(settings.seat1StartKind);
+    GameObject* row = ui::MakeElement(panel, "Balls Row", {{-sign * 60.0f, -26.0f}, {380.0f, 50.0f}});
+    hud.ballRow = row;
+    for (int i = 0; i < kGroupColorCount; ++i) {
+        BallColor color = static_cast<BallColor>(i);
+        float x = (left ? -1.0f : 1.0f) * (190.0f - 27.0f) + (left ? 1.0f : -1.0f) * i * 54.0f;
+        ui::MakeImage(row, "Slot", {{x, 0.0f}, {46.0f, 46.0f}}, Color::Hex(0x061320, 0.8f), "circle")->raycastTarget = false;
+        Image* icon = ui::MakeImage(row, Capitalised(assets::ColorName(color)) + " Icon", {{x, 0.0f}, {46.0f, 46.0f}},
+                                    Color::White(), assets::BallIconName(color, hud.startKind));
+        icon->raycastTarget = false;
+        hud.icons[static_cast<size_t>(i)] = icon;
+    }
+}
+
+void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
+    GameObject* canvas = ui::MakeCanvas(s, "HUD Canvas", 0, false);
+    parts.canvas = canvas;
+    Image* strip = ui::MakeImage(canvas, "Top Strip", {{0.0f, 0.0f}, {0.0f, 150.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}},
+                                 ui::theme::kTitleBar.WithAlpha(0.92f));
+    strip->gameObject().GetComponent<RectTransform>()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    strip->raycastTarget = false;
+    for (int seat = 1; seat <= 2; ++seat) BuildSeatHud(canvas, seat, settings, parts.seats[static_cast<size_t>(seat - 1)]);
+
+    // The prize between the two panels.
+    GameObject* prize = ui::MakePanel(canvas, "Prize Badge", {{0.0f, -22.0f}, {250.0f, 104.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}},
+                                      Color::Hex(0x0A1B2B));
+    ui::MakeLabel(prize, "Prize Caption", "PRIZE", {{0.0f, 28.0f}, {200.0f, 30.0f}}, ui::theme::kSmallFont,
+                  ui::theme::kTextDim);
+    ui::MakeImage(prize, "Coin", {{-72.0f, -14.0f}, {44.0f, 44.0f}}, Color::White(), "coin")->raycastTarget = false;
+    parts.prize = ui::MakeLabel(prize, "Prize Text", "0", {{22.0f, -14.0f}, {150.0f, 50.0f}}, 44.0f, ui::theme::kGold);
+    parts.prize->bold = true;
+
+    // The info line under the strip.
+    parts.info = ui::MakeLabel(canvas, "Info Text", "", {{0.0f, -200.0f}, {1200.0f, 70.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}},
+                               46.0f, ui::theme::kText);
+    parts.info->gameObject().tag = "Info UI";
+    parts.info->bold = true;
+
+    parts.leaveButton = ui::MakeButton(canvas, "Leave Button", "Leave",
+                                       {{24.0f, -24.0f}, {130.0f, 64.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}, nullptr,
+                                       ui::ButtonStyle::danger, 30.0f);
+
+    // The power slider on the left edge: drag it up, let go to shoot.
+    Image* track = ui::MakeImage(canvas, "Launch Slider", {{86.0f, -60.0f}, {96.0f, 640.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}},
+                                 Color::Hex(0x0A1B2B, 0.9f), "power_bar");
+    track->cornerRadius = 30.0f;
+    GameObject* sliderObject = &track->gameObject();
+    sliderObject->tag = "Launch Slider";
+    GameObject* fillArea = ui::MakeElement(sliderObject, "Fill Area", {{0.0f, 0.0f}, {60.0f, 600.0f}});
+    Image* fill = ui::MakeImage(fillArea, "Fill", {{0.0f, 0.0f}, {0.0f, 0.0f}}, ui::theme::kGold.WithAlpha(0.85f));
+    fill->cornerRadius = 20.0f;
+    fill->raycastTarget = false;
+    GameObject* handleArea = ui::MakeElement(sliderObject, "Handle Slide Area", {{0.0f, 0.0f}, {96.0f, 600.0f}});
+    Image* handle = ui::MakeImage(handleArea, "Handle", {{0.0f, 0.0f}, {110.0f, 44.0f}}, Color::White(), "button");
+    handle->cornerRadius = 18.0f;
+    handle->raycastTarget = false;
+    auto* slider = sliderObject->AddComponent<Slider>();
+    slider->direction = Slider::Direction::bottomToTop;
+    slider->fillRect = fill->gameObject().GetComponent<RectTransform>();
+    slider->handleRect = handle->gameObject().GetComponent<RectTransform>();
+    parts.launchSlider = slider;
+    ui::MakeLabel(canvas, "Power Caption", "POWER", {{86.0f, 300.0f}, {160.0f, 36.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}},
+                  ui::theme::kSmallFont, ui::theme::kTextDim);
+
+    parts.launchButton = ui::MakeButton(canvas, "Launch Button", "Shoot",
+                                        {{86.0f, 60.0f}, {150.0f, 80.0f}, {0.0f, 0.0f}, {0.5f, 0.0f}}, nullptr,
+                                        ui::ButtonStyle::gold, 34.0f);
+
+    // The spin icon on the right edge.
+    Image* spinIcon = ui::MakeImage(canvas, "Spin Icon", {{-96.0f, 0.0f}, {132.0f, 132.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}},
+                                    Color::White(), "spin_ball");
+    spinIcon->cornerRadius = 66.0f;
+    ui::MakeLabel(canvas, "Spin Caption", "SPIN", {{-96.0f, -96.0f}, {140.0f, 34.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}},
+                  ui::theme::kSmallFont, ui::theme::kTextDim);
+    parts.spinIcon = &spinIcon->gameObject();
+    auto* show = parts.spinIcon->AddComponent<CueSpinShow>();
+    show->bigCueSpin = parts.spinFace;
+    show->blackRect = parts.spinBackdrop;
+
+    // The pocket buttons for calling the black ball, over the pockets, hidden until offered.
+    for (int id = 1; id <= 6; ++id) {
+        Button* b = ui::MakeButton(canvas, "Choose Pocket " + std::to_string(id), "Call",
+                                   {PocketScreenPoint(id), {110.0f, 110.0f}}, nullptr, ui::ButtonStyle::gold, 30.0f);
+        b->gameObject().GetComponent<Image>()->cornerRadius = 55.0f;
+        b->gameObject().SetActive(false);
+        parts.chooseButtons[static_cast<size_t>(id - 1)] = b;
+    }
+
+    if (settings.flavour == Flavour::computer) {
+        auto* launch = parts.launchButton->gameObject().AddComponent<LaunchButtonAI>();
+        Handle<LaunchButtonAI> launchHandle = launch;
+        parts.launchButton->AddListener([launchHandle] {
+            if (LaunchButtonAI* l = launchHandle.Get()) l->Launch();
+        });
+        auto drag = [launchHandle] {
+            if (LaunchButtonAI* l = launchHandle.Get()) l->Drag();
+        };
+        slider->onPointerDown.push_back(drag);
+        slider->onValueChanged.push_back([drag](float) { drag(); });
+    }
+}
+
+GameObject* BuildShadowTemplate(Scene& s) {
+    GameObject* shadow = s.CreateObject("Shadow");
+    auto* sprite = shadow->AddComponent<SpriteRenderer>();
+    sprite->texture = ArtTexture("shadow");
+    sprite->size = {1.2f, 1.2f};
+    sprite->color = Color::Black().WithAlpha(0.5f);
+    sprite->sortOrder = -1;
+    return shadow;
+}
+
+POOL_TEMPLATE("Shadow", BuildShadowTemplate);
+
+}  // namespace
+
+platform::Material ClothMaterial(Cloth cloth) { return Mat(ClothColor(cloth), "cloth", 0.05f); }
+
+Cloth ClothForStake(int stake) {
+    switch (stake) {
+        case 500:
+        case 20000:
+        case 50000: return Cloth::red;
+        case 1000:
+        case 5000: return Cloth::green;
+        default: return Cloth::blue;
+    }
+}
+
+Vector3 PocketCentre(int id) {
+    const float L = G::kHalfLength;
+    const float W = G::kHalfWidth;
+    constexpr float kCornerOut = 0.3f;  // units beyond the cloth's corner
+    constexpr float kSideOut = 0.45f;   // units beyond the long edge
+    switch (id) {
+        case 1: return {L + kCornerOut, 0.0f, W + kCornerOut};
+        case 2: return {L + kCornerOut, 0.0f, -(W + kCornerOut)};
+        case 3: return {-(L + kCornerOut), 0.0f, -(W + kCornerOut)};
+        case 4: return {-(L + kCornerOut), 0.0f, W + kCornerOut};
+        case 5: return {0.0f, 0.0f, W + kSideOut};
+        case 6: return {0.0f, 0.0f, -(W + kSideOut)};
+        default: return {};
+    }
+}
+
+Vector3 RackPosition(int number) {
+    float spacing = 2.0f * G::kBallRadius + kRackGap;
+    float rowStep = spacing * std::sqrt(3.0f) * 0.5f;
+    int slot = 0;
+    for (int i = 0; i < 15; ++i)
+        if (kRackOrder[static_cast<size_t>(i)] == number) slot = i;
+    int row = 0;
+    while ((row + 1) * (row + 2) / 2 <= slot) ++row;
+    int inRow = slot - row * (row + 1) / 2;
+    return {G::kFootSpotX + row * rowStep, G::kBallY, (inRow - row * 0.5f) * spacing};
+}
+
+TableParts BuildTable(Scene& s, const TableSettings& settings) {
+    if (platform::PhysicsWorld* world = s.engine().Physics().World()) world->SetGravity({0.0f, -kTuning.gravity, 0.0f});
+    TableParts parts;
+    BuildCamera(s, parts);
+    BuildCloth(s, settings, parts);
+    BuildCushionsAndRails(s, settings, parts);
+    BuildPockets(s, parts);
+    BuildBalls(s, settings, parts);
+    BuildReturnRail(s, parts);
+    BuildSpinPad(s, parts);
+    BuildHud(s, settings, parts);
+    return parts;
+}
+
+}  // namespace pool::scenes::table

@@ -1,0 +1,139 @@
+#pragma once
+// The match table as a scene builder shared by the computer match, the
+// reward-coins challenge and the online match: camera, cloth, cushions and
+// rails with six pockets, the pocket volumes and the catch volume, the racked
+// balls and the cue ball, the aim guide, the cue, the spin pad, the return
+// rail with its display copies, and the HUD (seat panels, ball rows, power
+// slider, launch button, spin icon, pocket buttons, info line, prize, leave).
+//
+// World layout (one unit = one ball diameter): the cloth's top face is y = 0,
+// the playing surface inside the cushions' noses spans x in [-20, 20] and z in
+// [-10, 10], ball centres rest at y = 0.5. The camera looks straight down; screen
+// right is +x, screen up is +z. Pockets are numbered so that their push
+// directions point out of the table: 1 (+x, +z) corner, 2 (+x, -z) corner,
+// 3 (-x, -z) corner, 4 (-x, +z) corner, 5 the +z side pocket, 6 the -z side pocket.
+//
+// Ball objects are named by colour and group: "Yellow Ball" (solid yellow),
+// "Yellow Stripe Ball", ..., "Black Ball", and the cue ball "White Ball"; the
+// return rail's display copies carry the same names.
+//
+// The builder attaches the shot-input components of the flavour (the launcher,
+// launch button, spin pad, ghost ball, aim-line collider, cue picture, shadows,
+// return rail); the rules components are attached by the scene that calls it,
+// through the returned parts. Pointers in TableParts are valid while the scene is
+// being built; components keep Handles.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "common/Ball.h"
+#include "common/Color.h"
+#include "common/Vector3.h"
+#include "platform/Renderer.h"
+
+namespace pool {
+class Button;
+class Camera;
+class GameObject;
+class Image;
+class Scene;
+class Slider;
+class Text;
+}  // namespace pool
+
+namespace pool::scenes::table {
+
+enum class Cloth { blue, green, red, orange };
+enum class Flavour { computer, online };
+
+struct TableSettings {
+    Flavour flavour = Flavour::computer;
+    Cloth cloth = Cloth::blue;
+    float launcherSpeed = 1.0f;        // drag sensitivity of the aim
+    std::string seat1Name = "Player";
+    std::string seat2Name = "Computer";
+    int seat1Avatar = 0;
+    int seat2Avatar = 1;
+    BallKind seat1StartKind = BallKind::solid;  // pictures the ball rows show before groups exist
+};
+
+// Fixed numbers of the table's geometry.
+struct TableGeometry {
+    static constexpr float kHalfLength = 20.0f;    // units, playing surface along x
+    static constexpr float kHalfWidth = 10.0f;     // units, playing surface along z
+    static constexpr float kBallRadius = 0.5f;     // units
+    static constexpr float kBallY = 0.5f;          // units, centre height of a resting ball
+    static constexpr float kCushionHeight = 0.635f;
+    static constexpr float kCushionThickness = 0.7f;
+    static constexpr float kRailWidth = 1.3f;      // units of wood beyond the cushions
+    static constexpr float kRailHeight = 0.8f;
+    static constexpr float kCornerGap = 1.5f;      // units from the corner to a cushion's end, along the edge
+    static constexpr float kSideGap = 1.125f;      // half the side pocket's mouth
+    static constexpr float kFootSpotX = 10.0f;     // apex of the rack
+    static constexpr float kHeadSpotX = -10.0f;    // cue ball at the break
+    static constexpr float kSpinPadY = 5.0f;       // height of the spin pad's plane
+    static constexpr float kCameraHeight = 30.0f;
+    static constexpr float kCameraZ = 1.0f;        // the view leaves room for the HUD at the top
+    static constexpr float kCameraSize = 15.0f;    // orthographic half height
+};
+
+struct BallParts {
+    GameObject* object = nullptr;
+    int number = 0;  // 0 the cue ball, 1-7 solids, 8 black, 9-15 stripes
+    BallColor color = BallColor::white;
+    BallKind kind = BallKind::solid;
+};
+
+struct SeatHud {
+    GameObject* panel = nullptr;
+    Text* name = nullptr;
+    Image* avatar = nullptr;
+    Image* turnRing = nullptr;          // radial fill around the avatar
+    GameObject* ballRow = nullptr;
+    std::array<Image*, kGroupColorCount> icons{};  // blue .. yellow
+    BallKind startKind = BallKind::solid;
+};
+
+struct TableParts {
+    Camera* camera = nullptr;
+    GameObject* table = nullptr;  // the cloth: mesh renderer, colliders taking presses
+    std::vector<GameObject*> cushions;
+    std::array<GameObject*, 6> pockets{};  // index i is pocket i + 1
+    GameObject* catcher = nullptr;         // the catch volume below the pockets
+    std::array<BallParts, 15> balls{};     // object balls, by number - 1
+    BallParts whiteBall;
+    GameObject* outline = nullptr;         // "White Ball Outline"
+    GameObject* aimPoint = nullptr;
+    GameObject* line = nullptr;            // "Line", carries the aim line and its collider maker
+    GameObject* cue = nullptr;             // tagged "Cue"
+    GameObject* cueStick = nullptr;        // the cue's picture child
+    GameObject* returnRail = nullptr;
+    GameObject* railEntrance = nullptr;
+    std::vector<GameObject*> displayCopies;
+    GameObject* canvas = nullptr;
+    Slider* launchSlider = nullptr;        // tagged "Launch Slider"
+    Button* launchButton = nullptr;
+    GameObject* spinIcon = nullptr;
+    GameObject* spinFace = nullptr;        // "cueSpinBallBig"
+    GameObject* spinDot = nullptr;         // follows the finger
+    GameObject* spinMark = nullptr;        // its offset is the spin
+    GameObject* spinBackdrop = nullptr;
+    std::array<SeatHud, 2> seats{};
+    std::array<Button*, 6> chooseButtons{};  // index i belongs to pocket i + 1, hidden
+    Text* info = nullptr;                  // tagged "Info UI"
+    Text* prize = nullptr;
+    Button* leaveButton = nullptr;
+};
+
+// Playing-surface material of a cloth colour.
+platform::Material ClothMaterial(Cloth cloth);
+// Cloth of a stake in the computer match (the six stake levels; anything else blue).
+Cloth ClothForStake(int stake);
+// World centre of pocket `id` (1..6), on the cloth plane.
+Vector3 PocketCentre(int id);
+// Where ball `number` (1..15) is racked.
+Vector3 RackPosition(int number);
+// Builds the whole table into `scene`.
+TableParts BuildTable(Scene& scene, const TableSettings& settings = {});
+
+}  // namespace pool::scenes::table
