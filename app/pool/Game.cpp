@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/ui/Art.h"
 
 namespace pool::app {
 namespace {
@@ -65,6 +66,7 @@ Game::~Game() {
     if (parts_) {
         parts_->runner.reset();
         parts_->engine.reset();
+        scenes::ui::SetArt(nullptr);
     }
 }
 
@@ -138,6 +140,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
     p.assets = std::make_unique<assets::AssetLibrary>();
     p.assets->UploadTextures(*p.renderer);
     p.assets->CreateClips(*p.audio);
+    scenes::ui::SetArt(p.assets.get());
     double assetsMs = MillisecondsSince(phase);
 
     EngineServices services;
