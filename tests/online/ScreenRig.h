@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetLibrary.h"
 #include "backends/ads/NullAds.h"
 #include "backends/headless/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/ui/Art.h"
 
 namespace pool::test {
 
@@ -41,7 +43,18 @@ struct ScreenRig {
         scenes::RegisterCatalog(rig.engine());
         SetLogSink([this](bool, std::string_view line) { logs.emplace_back(line); });
     }
-    ~ScreenRig() { SetLogSink(nullptr); }
+    ~ScreenRig() {
+        SetLogSink(nullptr);
+        scenes::ui::SetArt(nullptr);
+    }
+
+    // Gives later scenes the generated pictures and sounds (made once per test program).
+    void WithArt() {
+        static assets::AssetLibrary library;
+        library.UploadTextures(rig.renderer());
+        library.CreateClips(rig.audio());
+        scenes::ui::SetArt(&library);
+    }
 
     Engine& engine() { return rig.engine(); }
     Scene& scene() { return rig.scene(); }
