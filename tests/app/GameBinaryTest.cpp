@@ -30,6 +30,13 @@ TEST(GameBinary, HeadlessScriptPlaysTheStakeScreenIntoAMatch) {
     EXPECT_NE(run.output.find("script passed"), std::string::npos) << run.output;
 }
 
+TEST(GameBinary, ExampleScriptOfTheDocsPassesOnAFreshProfile) {
+    std::filesystem::path dir = FreshFolder("example-run");
+    GameRun run = RunGame(std::string(kHeadless) + " --scene 'AI Lobby' --profile " + Quote((dir / "profile").string()) +
+                          " --script " + Quote(std::string(POOL_SOURCE_DIR) + "/driver/examples/stake-screen.script"));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST(GameBinary, BadInputStopsWithTheReasonAndANonZeroExit) {
     std::filesystem::path dir = FreshFolder("bad-input");
     std::string profile = " --profile " + Quote((dir / "profile").string());
