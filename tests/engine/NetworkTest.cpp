@@ -164,6 +164,34 @@ TEST(Network, NetworkedCreationAssignsViewIdsInTreeOrderAndLeavingTheRoomDestroy
     EXPECT_EQ(kit.engine.Network().FindView(1001), nullptr);
 }
 
+TEST(Network, NetworkedDestructionRemovesTheWholeTreeAndUnknownCreationsAreDropped) {
+    NetKit kit;
+    kit.engine.Templates().Register("Player", [](Scene& s) {
+        GameObject* root = s.CreateObject("Player");
+        s.CreateObject("Cue", root)->AddComponent<NetworkView>();
+        return root;
+    }, 1);
+    Handle<GameObject> p = kit.engine.Network().Instantiate("Player", {}, Quaternion::Identity());
+    ASSERT_TRUE(p);
+    kit.engine.Network().Destroy(p.Get());
+    EXPECT_TRUE(p->IsDestroyed());
+    kit.Run();
+    EXPECT_FALSE(p);
+
+    LogCapture log;
+    platform::InstantiateInfo ghost;
+    ghost.templateName = "Ghost";
+    ghost.viewIds = {2001};
+    kit.client.Incoming([ghost](platform::MultiplayerSink& s) {
+        s.OnInstantiate(ghost);
+        s.OnDestroy(2001);
+    });
+    kit.Run();
+    EXPECT_EQ(log.errors.size(), 2u);
+    EXPECT_TRUE(log.Contains("no template named \"Ghost\""));
+    EXPECT_TRUE(log.Contains("no network view 2001"));
+}
+
 TEST(Network, SceneViewsAreMineOnlyOnTheMasterClient) {
     NetKit kit;
     NetworkView* v = MakePlayer(kit.scene(), 3)->GetComponent<NetworkView>();
