@@ -216,6 +216,7 @@ bool Game::Frame(float dt) {
         }
     }
 
+    Clock::time_point frameStart = Clock::now();
     p.engine->Frame(dt);
     if (p.window) p.window->SwapBuffers();
     ++framesRun_;
@@ -223,7 +224,8 @@ bool Game::Frame(float dt) {
     if (framesRun_ == 1) {
         startupMs_ = MillisecondsSince(processStart_);
         if (options_.printStartup)
-            std::printf("startup: %.1f ms to the first frame (%s)\n", startupMs_, startupDetail_.c_str());
+            std::printf("startup: %.1f ms to the first frame (%s, first frame %s)\n", startupMs_,
+                        startupDetail_.c_str(), Milliseconds(MillisecondsSince(frameStart)).c_str());
     }
     if (!options_.screenshot.empty() && framesRun_ >= options_.frames) {
         std::string reason;
