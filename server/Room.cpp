@@ -22,33 +22,36 @@ void Room::RemoveMember(int32_t actor) {
     if (masterActor_ == actor) masterActor_ = members_.empty() ? 0 : members_.front().actor;
 }
 
-std::string Room::ReplaceKey(int32_t viewId, const std::string& method) {
-    return std::to_string(viewId) + '/' + method;
-}
-
 bool Room::WouldGrow(const BufferedItem& item) const {
     if (item.kind == BufferedItem::Kind::call && item.replaceLatest)
-        return replaceable_.count(ReplaceKey(item.viewId, item.method)) == 0;
+        return replaceable_.count({item.viewId, item.method}) == 0;
     return true;
 }
 
 void Room::AddBuffered(BufferedItem item) {
-    std::string key;
     if (item.kind == BufferedItem::Kind::call && item.replaceLatest) {
-        key = ReplaceKey(item.viewId, item.method);
-        auto found = replaceable_.find(key);
-        // The newest copy goes to the end so a joiner still sees calls in the order they were made.
-        if (found != replaceable_.end()) Erase(found->second);
+        auto found = replaceable_.find({item.viewId, item.method});
+        if (found != replaceable_.end()) {
+            // The newest copy moves to the end so a joiner still sees calls in the order they were made.
+            auto it = found->second;
+            buffer_.splice(buffer_.end(), buffer_, it);
+            it->ownerActor = item.ownerActor;
+            it->bytes = std::move(item.bytes);
+            return;
+        }
+        buffer_.push_back(std::move(item));
+        auto it = std::prev(buffer_.end());
+        replaceable_.emplace(ReplaceKey{it->viewId, it->method}, it);
+        return;
     }
     if (item.kind == BufferedItem::Kind::creation)
         for (int32_t v : item.viewIds) viewOwner_[v] = item.ownerActor;
     buffer_.push_back(std::move(item));
-    if (!key.empty()) replaceable_[key] = std::prev(buffer_.end());
 }
 
 void Room::Erase(std::list<BufferedItem>::iterator it) {
     if (it->kind == BufferedItem::Kind::call && it->replaceLatest) {
-        auto found = replaceable_.find(ReplaceKey(it->viewId, it->method));
+        auto found = replaceable_.find({it->viewId, it->method});
         if (found != replaceable_.end() && found->second == it) replaceable_.erase(found);
     }
     if (it->kind == BufferedItem::Kind::creation)

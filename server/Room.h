@@ -3,7 +3,9 @@
 // networked creations replayed in order to every joiner.
 #include <cstdint>
 #include <list>
+#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -68,7 +70,12 @@ public:
     std::vector<int32_t> RemoveItemsOf(int32_t actor);
 
 private:
-    static std::string ReplaceKey(int32_t viewId, const std::string& method);
+    // (view id, method) of a replace-latest call, looked up without copying the name.
+    struct ReplaceKey {
+        int32_t viewId;
+        std::string_view method;  // points into the stored item, which outlives the entry
+        bool operator<(const ReplaceKey& o) const { return viewId != o.viewId ? viewId < o.viewId : method < o.method; }
+    };
     void Erase(std::list<BufferedItem>::iterator it);
 
     uint64_t id_;
@@ -79,7 +86,7 @@ private:
     int32_t nextActor_ = 1;
     int32_t masterActor_ = 0;
     std::list<BufferedItem> buffer_;
-    std::unordered_map<std::string, std::list<BufferedItem>::iterator> replaceable_;
+    std::map<ReplaceKey, std::list<BufferedItem>::iterator> replaceable_;
     std::unordered_map<int32_t, int32_t> viewOwner_;  // view id of a live creation -> creator actor
 };
 

@@ -48,6 +48,7 @@ struct Totals {
     uint64_t errors = 0;
     int roomsFull = 0;
     int connected = 0;
+    uint64_t passes = 0;  // passes of a thread over all its clients during the measurement
     std::vector<double> rttMicros;
 };
 
@@ -193,6 +194,7 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
             if (!o.idle) b->Traffic(o, now);
         }
         net::PollNetworkContext(context);
+        ++totals.passes;
         if (o.idle) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     for (auto& b : bots) {
@@ -320,10 +322,14 @@ int main(int argc, char** argv) {
         sum.errors += t.errors;
         sum.roomsFull += t.roomsFull;
         sum.connected += t.connected;
+        sum.passes += t.passes;
         sum.rttMicros.insert(sum.rttMicros.end(), t.rttMicros.begin(), t.rttMicros.end());
     }
     std::printf("pairs %d, clients connected %d, full rooms %d, setup %.2f s, measured %.2f s, threads %d\n", o.pairs,
                 sum.connected, sum.roomsFull, setupSeconds, measured, int(threads.size()));
+    if (sum.passes > 0)
+        std::printf("each loadgen thread polled all its clients every %.0f us on average\n",
+                    o.seconds * 1e6 * double(threads.size()) / double(sum.passes));
     if (!o.idle) {
         std::printf("calls sent %llu, received %llu (%.0f relayed calls/s); syncs sent %llu, received %llu (%.0f/s)\n",
                     (unsigned long long)sum.callsSent, (unsigned long long)sum.callsReceived,
