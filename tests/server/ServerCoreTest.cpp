@@ -269,13 +269,19 @@ TEST_F(ServerCoreTest, ClientThatBreaksARuleIsCutOffWhileAnotherRoomPlaysOn) {
     EXPECT_EQ(core.Stats().rooms, 0);
 }
 
-TEST_F(ServerCoreTest, AnythingBeforeTheHelloAndAWrongProtocolVersionAreRefused) {
+TEST_F(ServerCoreTest, AnythingBeforeTheHelloAWrongProtocolVersionOrNoHelloInTimeIsRefused) {
     core.OnConnected(50, "127.0.0.1");
     EXPECT_FALSE(Send(50, net::JoinRandomRoom{}));
     EXPECT_EQ(outbox.closed[50], "hello expected first");
     core.OnConnected(51, "127.0.0.1");
     EXPECT_FALSE(Send(51, net::Hello{uint16_t(net::kProtocolVersion + 1), "1.0", "x"}));
     EXPECT_EQ(outbox.closed[51], "protocol version mismatch");
+    core.OnConnected(52, "127.0.0.1", 100.0);
+    core.Tick(105.0);
+    EXPECT_EQ(outbox.closed.count(52), 0u);
+    core.Tick(111.0);
+    EXPECT_EQ(outbox.closed[52], "hello time-out");
+    EXPECT_EQ(core.Stats().connections, 0);
 }
 
 }  // namespace
