@@ -20,9 +20,10 @@ class Templates {
 public:
     explicit Templates(Engine& engine) : engine_(&engine) {}
 
-    // `networkViewCount`: NetworkView components the tree carries (networked
-    // creation allocates that many view ids before building it).
-    void Register(std::string name, TemplateBuilder builder, int networkViewCount = 0);
+    // `networkViewCount`: NetworkView components the tree carries; networked
+    // creation allocates that many view ids before building it (plain
+    // Instantiate ignores it).
+    void Register(std::string name, TemplateBuilder builder, int networkViewCount = 1);
     bool Has(std::string_view name) const;
     int NetworkViewCount(std::string_view name) const;
     // Builds the template in the active scene at the pose. Awake of the new
@@ -34,7 +35,7 @@ public:
 private:
     struct Entry {
         TemplateBuilder builder;
-        int networkViewCount = 0;
+        int networkViewCount = 1;
     };
     Engine* engine_;
     std::map<std::string, Entry, std::less<>> entries_;
