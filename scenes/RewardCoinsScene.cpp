@@ -20,6 +20,7 @@ namespace pool::scenes {
 namespace {
 
 constexpr int kBlackBallNumber = 8;
+constexpr float kBlackBallShare = 0.55f;  // of the way from the cue ball to the pocket
 
 GameObject* ResultPopup(GameObject* canvas, std::string_view name, std::string_view title, std::string_view body,
                         bool withButton) {
@@ -41,11 +42,16 @@ void BuildRewardCoinsScene(Scene& s) {
     settings.seat2Name = "";
     table::TableParts parts = table::BuildTable(s, settings);
 
-    // Only the cue ball and the black ball are played; the black waits at the foot spot.
+    // Only the cue ball and the black ball are played; the black waits on the
+    // straight line from the cue ball's spot to the (+x, +z) corner pocket.
+    Vector3 cueSpot = parts.whiteBall.object->transform.position();
+    Vector3 towardsPocket = table::PocketCentre(1) - cueSpot;
+    Vector3 blackSpot = cueSpot + towardsPocket * kBlackBallShare;
+    blackSpot.y = cueSpot.y;
     for (table::BallParts& ball : parts.balls) {
         if (!ball.object) continue;
         if (ball.number == kBlackBallNumber)
-            ball.object->transform.SetPosition(table::RackPosition(1));
+            ball.object->transform.SetPosition(blackSpot);
         else
             ball.object->SetActive(false);
     }
