@@ -32,9 +32,10 @@ struct Symbol {
 };
 
 // Starting order of the reel: low values more often than high ones.
-constexpr Symbol kSymbols[] = {{"100", "coin"},   {"250", "ball_1"}, {"100", "coin"},  {"500", "star"},
-                               {"250", "ball_1"}, {"1000", "ball_3"}, {"100", "coin"}, {"2000", "sparkle"},
-                               {"500", "star"},   {"5000", "ball_8"}};
+constexpr Symbol kSymbols[] = {{"100", "coin"},         {"250", "icon_ball_2"}, {"100", "coin"},
+                               {"500", "star"},         {"250", "icon_ball_2"}, {"1000", "icon_ball_3"},
+                               {"100", "coin"},         {"2000", "icon_ball_5"}, {"500", "star"},
+                               {"5000", "icon_ball_8"}};
 
 Sprite SymbolSprite(const Symbol& symbol) {
     Sprite sprite = ui::ArtSprite(symbol.art);
@@ -75,7 +76,7 @@ void BuildBonus(Scene& s) {
         follow->reel = reelHandle;
         follow->cell = i;
     }
-    Text* lineMark = ui::MakeLabel(machine, "Win Arrow", "WIN", {{-205, winY}, {70, 40}}, 24, ui::theme::kTextOnGold);
+    Text* lineMark = ui::MakeLabel(machine, "Win Arrow", "WIN", {{-300, winY}, {110, 50}}, 36, ui::theme::kGold);
     lineMark->bold = true;
 
     // The lever: a knob on a bar; the knob is the button and its picture changes when pulled.

@@ -67,11 +67,11 @@ void BuildCueShop(Scene& s) {
 
         GameObject* priceRow = ui::MakeElement(card, "Price", {{0, -90}, {300, 70}});
         ui::MakeImage(priceRow, "Coin", {{-90, 0}, {60, 60}}, ui::theme::kGold, "coin")->raycastTarget = false;
-        Text* price = ui::MakeLabel(priceRow, "Price Text", offer.price, {{40, 0}, {200, 64}}, 52, ui::theme::kGold,
+        Text* price = ui::MakeLabel(priceRow, "Cue " + std::to_string(cueId) + " Price", offer.price, {{40, 0}, {200, 64}}, 52, ui::theme::kGold,
                                     platform::TextAlign::left);
         price->bold = true;
 
-        Button* button = ui::MakeButton(card, "Buy Button", "Buy", {{0, -200}, {340, 100}}, nullptr);
+        Button* button = ui::MakeButton(card, "Cue " + std::to_string(cueId) + " Button", "Buy", {{0, -200}, {340, 100}}, nullptr);
         button->gameObject().GetComponent<Image>()->color = green.color;
         BuyButton* buy = button->gameObject().AddComponent<BuyButton>();
         buy->green = green;

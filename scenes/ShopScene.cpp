@@ -53,7 +53,7 @@ void BuildShop(Scene& s) {
         Text* amount = ui::MakeLabel(card, "Amount", pack.label, {{0, -70}, {380, 90}}, 72, ui::theme::kGold);
         amount->bold = true;
         auto purchase = pack.purchase;
-        ui::MakeButton(card, "Get Button", pack.label, {{0, -190}, {320, 100}},
+        ui::MakeButton(card, std::string(pack.name) + " Button", "Get", {{0, -190}, {320, 100}},
                        [shop, purchase] { ((*shop).*purchase)(); }, ui::ButtonStyle::gold);
     }
 

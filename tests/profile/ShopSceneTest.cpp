@@ -9,14 +9,14 @@ TEST_F(ShopSceneTest, EachPackAddsItsCoinsAndTheBadgeShowsTheBalance) {
     store().SetInt("COINS", -250);
     Load("Shop");
     EXPECT_EQ(LabelOf("Coins Text"), "-250");
-    Click("Coin Pack 1/Get Button");
+    Click("Coin Pack 1/Coin Pack 1 Button");
     EXPECT_EQ(store().GetInt("COINS"), -150);
-    Click("Coin Pack 2/Get Button");
-    Click("Coin Pack 3/Get Button");
+    Click("Coin Pack 2/Coin Pack 2 Button");
+    Click("Coin Pack 3/Coin Pack 3 Button");
     rig.RunFrames(1);
     EXPECT_EQ(store().GetInt("COINS"), 2850);
     EXPECT_EQ(LabelOf("Coins Text"), "2850");
-    EXPECT_EQ(LabelOf("Coin Pack 3/Get Button"), "+2000");
+    EXPECT_EQ(LabelOf("Coin Pack 3/Amount"), "+2000");
 }
 
 TEST_F(ShopSceneTest, TheShopLeadsToTheCueShopAndBackToMain) {
