@@ -284,5 +284,17 @@ TEST_F(ServerCoreTest, AnythingBeforeTheHelloAWrongProtocolVersionOrNoHelloInTim
     EXPECT_EQ(core.Stats().connections, 0);
 }
 
+TEST_F(ServerCoreTest, StatsRequestIsAnsweredWithConnectionsRoomsMessagesAndRejects) {
+    ConnectionId a = Client(), b = Client();
+    Create(a, "A");
+    core.OnConnected(99, "127.0.0.1");
+    Send(99, net::LeaveRoom{});
+    ASSERT_TRUE(Send(b, net::StatsRequest{}));
+    std::vector<net::Message> got = outbox.Take(b);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<net::StatsReport>(got[0]).text,
+              "connections 2, rooms 1, messages in 7, out 6, rejects 1 (hello expected first 1)");
+}
+
 }  // namespace
 }  // namespace pool::server
