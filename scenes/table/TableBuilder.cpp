@@ -62,7 +62,7 @@ constexpr Color kTableBase = Color::Hex(0x22140C);
 // solids and stripes mixed, a solid and a stripe in the two back corners.
 constexpr std::array<int, 15> kRackOrder = {1, 9, 2, 10, 8, 3, 11, 4, 12, 5, 6, 13, 7, 14, 15};
 
-constexpr float kRackGap = 0.002f;  // units between racked balls, so none start overlapping
+constexpr float kRackGap = 0.02f;  // units between racked balls, so none start overlapping
 
 Color ClothColor(Cloth cloth) {
     switch (cloth) {
@@ -276,10 +276,10 @@ void BuildPockets(Scene& s, TableParts& parts) {
     for (int id = 1; id <= 6; ++id) {
         Vector3 c = PocketCentre(id);
         bool corner = id <= 4;
-        // The volume sits just under the cloth over the hole, so it takes balls that dip into the
-        // hole and leaves balls rolling past on the cloth alone.
-        Vector3 volumeCentre = corner ? Vector3{c.x, -0.3f, c.z} : Vector3{0.0f, -0.3f, c.z};
-        Vector3 volumeSize = corner ? Vector3{1.9f, 0.7f, 1.9f} : Vector3{2.0f, 0.7f, 1.6f};
+        // The volume covers the hole up to just below a resting ball's centre, so a ball whose
+        // centre crosses the mouth is taken and one rolling past the jaws is not.
+        Vector3 volumeCentre = corner ? Vector3{c.x, -0.15f, c.z} : Vector3{0.0f, -0.15f, c.z};
+        Vector3 volumeSize = corner ? Vector3{2.2f, 1.0f, 2.2f} : Vector3{2.0f, 1.0f, 1.7f};
         BoxCollider* volume = TriggerBox(s, "Pocket " + std::to_string(id), holder, volumeCentre, volumeSize);
         parts.pockets[static_cast<size_t>(id - 1)] = &volume->gameObject();
         float hole = corner ? 2.2f : 2.3f;
@@ -577,7 +577,7 @@ void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
     fill->cornerRadius = 20.0f;
     fill->raycastTarget = false;
     GameObject* handleArea = ui::MakeElement(sliderObject, "Handle Slide Area", {{0.0f, 0.0f}, {96.0f, 600.0f}});
-    Image* handle = ui::MakeImage(handleArea, "Handle", {{0.0f, 0.0f}, {110.0f, 44.0f}}, Color::White(), "button");
+    Image* handle = ui::MakeImage(handleArea, "Handle", {{0.0f, 0.0f}, {84.0f, 30.0f}}, Color::White(), "button");
     handle->cornerRadius = 18.0f;
     handle->raycastTarget = false;
     auto* slider = sliderObject->AddComponent<Slider>();
