@@ -83,6 +83,26 @@ TEST_F(Bonus_ScriptTest, TheSymbolOnTheFourthCellWhenThePayoutRunsIsPaidAndTheWh
     EXPECT_EQ(ActiveScene(), "Main");
 }
 
+TEST_F(Bonus_ScriptTest, AReelStepStillWaitingAtTheStopMovesTheSymbolThatIsPaid) {
+    rig.engine().Scenes().LoadSceneNow("Here");
+    rig.scene().CreateObject("Bank")->AddComponent<Bank>();
+    auto* r = rig.scene().CreateObject("Reel")->AddComponent<Bonus_Script>();
+    r->AllSprites = {{"100", 1}, {"200", 2}, {"300", 3}, {"400", 4}, {"500", 5}};
+    for (int i = 0; i < 5; ++i) r->AllImages.push_back(rig.scene().CreateObject("Cell")->AddComponent<Image>());
+    r->speed = 0.35f;  // a step is still waiting when a whole-second spin stops
+    rig.RunFrames(1);
+    r->StartSpin();
+    ASSERT_TRUE(rig.RunUntil([&] { return !r->isStart; }, 6));
+    int countAtStop = r->count;
+    std::string atStop = r->CellSprite(Bonus_Script::kWinLineCell).name;
+    ASSERT_TRUE(r->check);
+    rig.RunSeconds(0.31f);
+    EXPECT_EQ(r->count, (countAtStop + 1) % 5);
+    std::string atPayout = r->CellSprite(Bonus_Script::kWinLineCell).name;
+    EXPECT_NE(atPayout, atStop);
+    EXPECT_EQ(SavedData::GetCoins(), std::stoi(atPayout));
+}
+
 TEST_F(Bonus_ScriptTest, TheLeverWorksOncePerVisit) {
     leverButton->Press();
     ASSERT_TRUE(rig.RunUntil([] { return SavedData::GetCoins() > 0; }, 6));
