@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "computer/LaunchButtonAI.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "tests/table/AiTable.h"
+
+namespace pool::test {
+namespace {
+
+// Puts the ghost ball (and so the aim) straight above the cue ball, where the aim ray meets no ball.
+void AimAwayFromTheRack(AiTable& t) {
+    t.Launcher().outline->transform.SetPosition({-10.0f, 0.5f, 5.0f});
+}
+
+TEST(WhiteBallLauncherAI, DragPastTheLeftOrTopEdgeClampsExactly) {
+    struct Case {
+        Vector3 from;
+        Vector3 to;
+        bool checkX;
+    };
+    const Case cases[] = {{{20.0f, 0.0f, 0.0f}, {-26.0f, 0.0f, 0.0f}, true},
+                          {{0.0f, 0.0f, -13.0f}, {0.0f, 0.0f, 15.0f}, false}};
+    for (const Case& c : cases) {
+        AiTable t;
+        AimAwayFromTheRack(t);
+        t.rig->PressWorld(c.from);
+        t.rig->DragTo(t.Screen(c.to), 4);
+        WhiteBallLauncherAI& l = t.Launcher();
+        Vector3 aim = l.threshold->transform.position();
+        if (c.checkX) {
+            EXPECT_EQ(aim.x, l.tableXLeft);
+        } else {
+            EXPECT_EQ(aim.z, l.tableYUp);
+        }
+    }
+}
+
+TEST(WhiteBallLauncherAI, WithSpeedTwoBothPartsOfADragDouble) {
+    AiTable t;
+    t.Launcher().speed = 2.0f;
+    AimAwayFromTheRack(t);
+    t.rig->PressWorld({0.0f, 0.0f, 0.0f});
+    t.rig->RunFrames(1);
+    Vector3 before = t.Launcher().threshold->transform.position();
+    t.rig->DragTo(t.Screen({1.0f, 0.0f, -1.0f}), 1);
+    Vector3 after = t.Launcher().threshold->transform.position();
+    EXPECT_NEAR(after.x - before.x, 2.0f, 1e-3f);
+    EXPECT_NEAR(after.z - before.z, -2.0f, 1e-3f);
+}
+
+TEST(WhiteBallLauncherAI, AimMeetingABallPutsTheGhostBallPointTwoTowardsMinusZ) {
+    AiTable t;
+    t.rig->PressWorld({0.0f, 0.0f, -5.0f});
+    Vector3 apex = t.scene().Find("Yellow Ball")->transform.position();
+    Vector3 ghost = t.Launcher().outline->transform.position();
+    EXPECT_NEAR(ghost.x, apex.x, 1e-4f);
+    EXPECT_NEAR(ghost.y, apex.y, 1e-4f);
+    EXPECT_NEAR(ghost.z, apex.z - 0.2f, 1e-4f);
+}
+
+TEST(WhiteBallLauncherAI, SnappedAimTurnsTenDegreesPerRawUnitAndDetachesPastSix) {
+    AiTable t;
+    // An empty table, so no ball re-snaps the aim while it orbits.
+    for (GameObject* ball : t.scene().FindAllWithTag("Ball")) t.scene().Destroy(ball);
+    t.rig->RunFrames(1);
+    WhiteBallLauncherAI& l = t.Launcher();
+    Vector3 pointer{0.0f, 0.0f, -5.0f};
+    t.rig->PressWorld(pointer);
+    // What a ball's snap does: orbit it at the distance of two touching balls.
+    l.SetCircle({5.0f, 0.5f, 0.0f}, 1.0f);
+    l.snappedOnBall = true;
+    struct Step {
+        Vector3 delta;
+        float turn;  // degrees
+    };
+    const Step steps[] = {{{0.5f, 0, 0}, 5.0f}, {{-0.5f, 0, 0}, -5.0f}, {{0, 0, 0.5f}, -5.0f}, {{0, 0, -0.5f}, -5.0f}};
+    for (const Step& s : steps) {
+        float before = l.circleAngle;
+        pointer = pointer + s.delta;
+        t.rig->DragTo(t.Screen(pointer), 1);
+        EXPECT_NEAR(l.circleAngle - before, s.turn, 1e-3f) << s.delta.x << "," << s.delta.z;
+        ASSERT_TRUE(l.snappedOnBall);
+        Vector3 aim = l.threshold->transform.position();
+        EXPECT_NEAR(Vector3::Distance({aim.x, 0.5f, aim.z}, {5.0f, 0.5f, 0.0f}), 1.0f, 1e-3f);
+    }
+    t.rig->DragTo(t.Screen({0.0f, 0.0f, -10.9f}), 1);
+    EXPECT_TRUE(l.snappedOnBall) << "5.9 units from where the snap began";
+    t.rig->DragTo(t.Screen({0.0f, 0.0f, -11.2f}), 1);
+    EXPECT_FALSE(l.snappedOnBall) << "6.2 units from where the snap began";
+}
+
+TEST(WhiteBallLauncherAI, ReleasingThePowerSliderLaunchesOnceWithThePowerFromBeforeTheReset) {
+    AiTable t;
+    t.rig->PressWorld({0.0f, 0.0f, -5.0f});
+    t.rig->ReleaseWorld({0.0f, 0.0f, -5.0f});
+    GameObject* sliderObject = t.scene().FindWithTag("Launch Slider");
+    Slider* slider = sliderObject->GetComponent<Slider>();
+    platform::Rect r = sliderObject->GetComponent<RectTransform>()->ScreenRect();
+    Vector2 bottom{r.x + r.width * 0.5f, r.y + r.height * 0.1f};
+    t.rig->PressAt(bottom);
+    t.rig->DragTo({bottom.x, r.y + r.height * 0.6f}, 3);
+    float power = slider->value();
+    ASSERT_GT(power, 0.2f);
+    t.rig->ReleaseAt({bottom.x, r.y + r.height * 0.6f});
+    Vector3 v = t.Body("White Ball")->velocity();
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.z * v.z), 30.0f * power, 0.05f);
+    EXPECT_EQ(slider->value(), 0.0f);
+    PlayerAI* human = t.scene().FindFirst<PlayerAI>();
+    EXPECT_TRUE(human->launched);
+    EXPECT_FALSE(t.scene().FindFirst<LaunchButtonAI>()->dragging);
+}
+
+}  // namespace
+}  // namespace pool::test
