@@ -179,6 +179,17 @@ TEST_F(NetworkClientTest, CutConnectionLeavesTheRoomAndDestroysTheLeaversObjects
     EXPECT_TRUE(a->client->IsMasterClient());
 }
 
+TEST_F(NetworkClientTest, PeerThatStopsAnsweringPingsIsTakenAsGoneWithinTheIdleTime) {
+    auto a = InRoom("Anna");
+    auto b = InRoom("Bo");
+    // Bo's game freezes: its client is no longer serviced, so nothing answers the server's pings.
+    std::erase(players, b.get());
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return a->client->RoomPlayerCount() == 1; }, 5.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_TRUE(a->sink.Has("left 2"));
+}
+
 TEST_F(NetworkClientTest, LeavingARoomDestroysEveryNetworkedObjectLocally) {
     auto a = InRoom("Anna");
     auto b = InRoom("Bo");
