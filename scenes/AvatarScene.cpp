@@ -38,10 +38,12 @@ void BuildAvatars(Scene& s) {
                   ui::theme::kTextDim);
 
     int stored = SavedData::GetAvatar();
-    GameObject* grid = ui::MakeElement(canvas, "Portraits", {{260, -40}, {kColumns * kCell, 2 * kCell}});
-    for (int i = 0; i < ui::kPortraitCount; ++i) {
+    const int count = static_cast<int>(manager->avatars.size());
+    const int rows = (count + kColumns - 1) / kColumns;
+    GameObject* grid = ui::MakeElement(canvas, "Portraits", {{260, -40}, {kColumns * kCell, rows * kCell}});
+    for (int i = 0; i < count; ++i) {
         float x = (i % kColumns - (kColumns - 1) * 0.5f) * kCell;
-        float y = (i < kColumns ? 0.5f : -0.5f) * kCell;
+        float y = ((rows - 1) * 0.5f - i / kColumns) * kCell;
         Color frame = i == stored ? ui::theme::kGold : ui::theme::kPanelEdge;
         Image* plate = ui::MakeImage(grid, "Portrait " + std::to_string(i), {{x, y}, {200, 200}}, frame);
         plate->cornerRadius = 24;

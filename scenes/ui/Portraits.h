@@ -3,13 +3,14 @@
 // gives it this list, so an avatar index means the same picture everywhere.
 #include <vector>
 
+#include "assets/AvatarArt.h"
 #include "engine/ui/Sprite.h"
 
 namespace pool::scenes::ui {
 
-inline constexpr int kPortraitCount = 8;
+inline constexpr int kPortraitCount = assets::kAvatarCount;
 
-// "avatar_0" .. "avatar_7".
+// "avatar_0", "avatar_1", ... one per generated portrait.
 std::vector<Sprite> AvatarPortraits();
 
 }  // namespace pool::scenes::ui
