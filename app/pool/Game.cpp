@@ -253,6 +253,7 @@ bool Game::Frame(float dt) {
             Finish(kExitScriptFailed);
             return false;
         }
+        if (runner) Log("script passed: " + options_.script);
         Finish(kExitOk);
         return false;
     }

@@ -71,6 +71,20 @@ TEST(GameBinary, BadInputStopsWithTheReasonAndANonZeroExit) {
     }
 }
 
+TEST(GameBinary, GameClosesWhenItsScreenQuits) {
+    std::filesystem::path dir = FreshFolder("quit");
+    std::string arguments = std::string(kHeadless) + " --scene Main --profile " + Quote((dir / "profile").string());
+    GameRun last = RunGame(arguments + " --script " + Quote(WriteFile(dir / "quit.script", "click Quit\n").string()));
+    EXPECT_EQ(last.exitCode, 0) << last.output;
+    EXPECT_NE(last.output.find("script passed"), std::string::npos) << last.output;
+    // Lines left after the quit never run: the run fails naming the first of them.
+    GameRun early = RunGame(arguments + " --script " +
+                            Quote(WriteFile(dir / "early.script", "click Quit\nwait 1 seconds\n").string()));
+    EXPECT_EQ(early.exitCode, 1) << early.output;
+    EXPECT_NE(early.output.find("the game closed before the script ended, at "), std::string::npos) << early.output;
+    EXPECT_NE(early.output.find("early.script:2"), std::string::npos) << early.output;
+}
+
 TEST(GameBinary, WindowThatCannotOpenExitsWithAClearMessageWhileHeadlessStillRuns) {
     std::filesystem::path dir = FreshFolder("no-window");
     std::string profile = " --profile " + Quote((dir / "profile").string());
