@@ -5,7 +5,7 @@
 
 #include "assets/AssetLibrary.h"
 #include "assets/BallPalette.h"
-#include "backends/bullet/TableTuning.h"
+#include "scenes/table/TableTuning.h"
 #include "computer/LaunchButtonAI.h"
 #include "computer/WhiteBallLauncherAI.h"
 #include "engine/Engine.h"
@@ -50,7 +50,7 @@ using ui::ArtTexture;
 using ui::Box;
 
 // The physics helper's measured tuning: this fixed step and gravity in ball diameters.
-const bullet::TableTuning kTuning{};
+const TableTuning kTuning{};
 
 constexpr Color kRailWood = Color::Hex(0x6B3A1E);
 constexpr Color kPocketBlack = Color::Hex(0x050505);

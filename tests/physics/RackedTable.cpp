@@ -30,7 +30,7 @@ platform::ColliderId AddStaticBox(RackedTable& table, Vector3 center, Vector3 ha
 
 }  // namespace
 
-RackedTable BuildEmptyTable(const bullet::TableTuning& tuning) {
+RackedTable BuildEmptyTable(const scenes::table::TableTuning& tuning) {
     RackedTable table;
     table.tuning = tuning;
     table.world = bullet::CreatePhysicsWorld();
@@ -54,7 +54,7 @@ RackedTable BuildEmptyTable(const bullet::TableTuning& tuning) {
 }
 
 BodyId AddBall(RackedTable& table, float x, float z) {
-    const bullet::TableTuning& tuning = table.tuning;
+    const scenes::table::TableTuning& tuning = table.tuning;
     BodyDef body;
     body.position = {x, tuning.ballRadius, z};
     body.mass = tuning.ballMass;
@@ -74,7 +74,7 @@ BodyId AddBall(RackedTable& table, float x, float z) {
     return id;
 }
 
-RackedTable BuildRackedTable(const bullet::TableTuning& tuning) {
+RackedTable BuildRackedTable(const scenes::table::TableTuning& tuning) {
     RackedTable table = BuildEmptyTable(tuning);
     float quarter = tuning.tableLength * 0.25f;
     AddBall(table, -quarter, 0.0f);

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "backends/bullet/TableTuning.h"
+#include "scenes/table/TableTuning.h"
 #include "platform/Physics.h"
 
 namespace pool::physics_test {
 
 struct RackedTable {
-    bullet::TableTuning tuning;
+    scenes::table::TableTuning tuning;
     std::unique_ptr<platform::PhysicsWorld> world;
     platform::ColliderId cloth = 0;
     std::vector<platform::ColliderId> cushions;
@@ -20,11 +20,11 @@ struct RackedTable {
 };
 
 // Cloth and cushions only.
-RackedTable BuildEmptyTable(const bullet::TableTuning& tuning = {});
+RackedTable BuildEmptyTable(const scenes::table::TableTuning& tuning = {});
 // Adds a ball resting on the cloth at (x, z).
 platform::BodyId AddBall(RackedTable& table, float x, float z);
 // The empty table with the cue ball on the head spot and fifteen balls racked.
-RackedTable BuildRackedTable(const bullet::TableTuning& tuning = {});
+RackedTable BuildRackedTable(const scenes::table::TableTuning& tuning = {});
 
 // Every ball's every velocity component is at most the rest speed.
 bool AllBallsAtRest(const RackedTable& table);

@@ -127,7 +127,7 @@ TEST(TableTuning, HalfPowerStraightShotSendsObjectBallMostOfATableLength) {
 class SlowBallOverHole : public ::testing::TestWithParam<float> {};
 
 TEST_P(SlowBallOverHole, SlowBallRollingOverPocketSizedHoleDropsIn) {
-    bullet::TableTuning tuning;
+    scenes::table::TableTuning tuning;
     auto world = MakeWorld(tuning.gravity);
     float hole = tuning.cornerPocketMouth * 0.5f;
     for (float side : {-1.0f, 1.0f}) {

@@ -2,9 +2,9 @@
 // Recommended physics numbers for the pool table scene, in world units (one
 // unit = one ball diameter, 57 mm) and seconds. The table scene builder makes
 // its bodies and colliders from these; tests/physics and bench/physics prove
-// them on a racked test table.
+// them on a racked test table. Plain data: it names no physics library.
 //
-// Bullet combines a pair's friction and restitution as the product of the two
+// The physics world combines a pair's friction and restitution as the product of the two
 // sides' values, and its rolling friction as rollingA * frictionB +
 // rollingB * frictionA, so the cloth and cushions carry the other half of
 // each pair value named below.
@@ -12,10 +12,10 @@
 // Measured on the racked test table: a full-power break rests after 9-12 s;
 // a half-power straight shot from the head spot rolls the centre ball to the
 // foot cushion and back, about 27 units; a rolling ball slows by about
-// 0.3 units/s². Bullet caps one step's rolling-friction impulse at the
+// 0.3 units/s². The world caps one step's rolling-friction impulse at the
 // combined coefficient, so that deceleration holds for this fixed step only.
 
-namespace pool::bullet {
+namespace pool::scenes::table {
 
 struct TableTuning {
     // Real gravity in ball diameters: 9.81 m/s² / 0.05715 m.
@@ -50,4 +50,4 @@ struct TableTuning {
     float restSpeed = 0.02f;       // units per second; every component at most this is at rest
 };
 
-}  // namespace pool::bullet
+}  // namespace pool::scenes::table
