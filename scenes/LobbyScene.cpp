@@ -13,6 +13,7 @@
 #include "profile/SavedData.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ui/Common.h"
+#include "scenes/ui/Portraits.h"
 #include "shell/LabelFit.h"
 #include "shell/LevelManager.h"
 #include "shell/PlayerName.h"
@@ -41,7 +42,7 @@ void BuildLobby(Scene& s) {
     auto* stakes = managers->AddComponent<LobbyManager>();
     auto* levels = managers->AddComponent<LevelManager>();
     auto* avatars = managers->AddComponent<AvatarManager>();
-    avatars->avatars = AvatarSprites();
+    avatars->avatars = AvatarPortraits();
 
     GameObject* lobbyCanvas = MakeCanvas(s, "Lobby Menu");
     MakeTitleBar(lobbyCanvas, "Play Online");
@@ -94,7 +95,7 @@ void BuildLobby(Scene& s) {
     auto* loading = bar->gameObject().AddComponent<Loading>();
     loading->lobbyMenu = lobbyCanvas;
     loading->loadingMenu = loadingCanvas;
-    loading->avatars = AvatarSprites();
+    loading->avatars = AvatarPortraits();
     loading->AvatarImage = opponent;
     MakeTipLine(loadingCanvas);
     loadingCanvas->SetActive(false);

@@ -12,11 +12,13 @@
 #include "online/OfflineModeManager.h"
 #include "profile/AvatarManager.h"
 #include "profile/Bank.h"
+#include "profile/BonusLoader.h"
 #include "profile/CoinsRewardLoader.h"
 #include "profile/DailyReward.h"
 #include "profile/WheelLoader.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ui/Common.h"
+#include "scenes/ui/Portraits.h"
 #include "shell/AudioPause.h"
 #include "shell/FpsCounter.h"
 #include "shell/LabelFit.h"
@@ -56,10 +58,11 @@ void BuildMain(Scene& s) {
     auto* menu = managers->AddComponent<MainMenuManager>();
     auto* offline = managers->AddComponent<OfflineModeManager>();
     auto* avatars = managers->AddComponent<AvatarManager>();
-    avatars->avatars = AvatarSprites();
+    avatars->avatars = AvatarPortraits();
     auto* daily = managers->AddComponent<DailyReward>();
     auto* wheel = managers->AddComponent<WheelLoader>();
     auto* coinsReward = managers->AddComponent<CoinsRewardLoader>();
+    auto* bonus = managers->AddComponent<BonusLoader>();
 
     GameObject* canvas = MakeCanvas(s, "Canvas");
     MakeTitleBar(canvas, "8 BALL POOL");
@@ -94,8 +97,8 @@ void BuildMain(Scene& s) {
                ButtonStyle::gold, 36);
     MakeButton(gifts, "Reward Coins Button", "Reward Challenge", {{0, -100}, {420, 96}},
                Call(coinsReward, &CoinsRewardLoader::loadRerardsPanel), ButtonStyle::gold, 36);
-    MakeButton(gifts, "Bonus Button", "Bonus Reel", {{0, -210}, {420, 96}}, Load(levels, "Bonus"), ButtonStyle::gold,
-               36);
+    MakeButton(gifts, "Bonus Button", "Bonus Reel", {{0, -210}, {420, 96}}, Call(bonus, &BonusLoader::LoadBonus),
+               ButtonStyle::gold, 36);
 
     MakeButton(canvas, "Cue Shop Button", "Cue Shop", {{-150, -170}, {280, 100}}, Load(levels, "CueShop"),
                ButtonStyle::secondary, 36);
@@ -108,6 +111,7 @@ void BuildMain(Scene& s) {
 
     Text* notice = MakeLabel(canvas, "Error Text", "", {{0, -390}, {1100, 56}}, 36, theme::kError);
     daily->errorUI = notice;
+    bonus->errorUI = notice;
     wheel->errorUI = notice;
     MakeTipLine(canvas);
     Text* fps = MakeLabel(canvas, "Fps Text", "", {{-20, 10}, {160, 40}, {1.0f, 0.0f}, {1.0f, 0.0f}}, 22,

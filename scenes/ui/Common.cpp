@@ -31,10 +31,5 @@ Text* MakeTipLine(GameObject* canvas) {
     return tip;
 }
 
-std::vector<Sprite> AvatarSprites() {
-    std::vector<Sprite> sprites;
-    for (int i = 0; i < assets::kAvatarCount; ++i) sprites.push_back(ArtSprite(assets::AvatarName(i)));
-    return sprites;
-}
 
 }  // namespace pool::scenes::ui

@@ -11,7 +11,5 @@ namespace pool::scenes::ui {
 GameObject* MakeMusicHolder(Scene& scene);
 // A tip of the day along the bottom of a canvas.
 Text* MakeTipLine(GameObject* canvas);
-// The generated portrait names, in the order every avatar list uses.
-std::vector<Sprite> AvatarSprites();
 
 }  // namespace pool::scenes::ui
