@@ -12,11 +12,12 @@ namespace pool::net {
 
 class LoopbackServer {
 public:
-    LoopbackServer() {
+    explicit LoopbackServer(int maxConnectionsPerAddress = 64) {
         server::ServerSettings settings;
         settings.port = 0;
         settings.handshakeTimeoutSeconds = 0.5;
         settings.idleTimeoutSeconds = 2.0;
+        settings.maxConnectionsPerAddress = maxConnectionsPerAddress;
         server_ = std::make_unique<server::WebSocketServer>(settings);
         EXPECT_TRUE(server_->Start());
         thread_ = std::thread([this] { server_->Run(); });

@@ -269,6 +269,33 @@ TEST_F(NetworkClientTest, UnreachableServerReportsDisconnectedWithoutBlockingThe
     EXPECT_FALSE(p->client->IsConnected());
 }
 
+TEST(ConnectionCap, ConnectionsBeyondTheCapForOneAddressAreRefusedAndTheOthersStay) {
+    LoopbackServer server(2);
+    ClientSettings settings;
+    settings.port = server.Port();
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < 3; ++i) {
+        players.push_back(std::make_unique<Player>());
+        players.back()->client = CreateNetworkClient(settings);
+        players.back()->client->SetSink(&players.back()->sink);
+    }
+    auto serviceAll = [&] {
+        for (auto& p : players) p->client->Service();
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    players[0]->client->ConnectUsingSettings("1.0");
+    players[1]->client->ConnectUsingSettings("1.0");
+    while (!(players[0]->client->IsConnected() && players[1]->client->IsConnected()) &&
+           std::chrono::steady_clock::now() < deadline)
+        serviceAll();
+    players[2]->client->ConnectUsingSettings("1.0");
+    while (players[2]->client->State() != platform::ClientState::disconnected && std::chrono::steady_clock::now() < deadline)
+        serviceAll();
+    EXPECT_EQ(players[2]->client->State(), platform::ClientState::disconnected);
+    EXPECT_TRUE(players[0]->client->IsConnected());
+    EXPECT_TRUE(players[1]->client->IsConnected());
+}
+
 TEST(ClientSettings, ServerAddressComesFromTheOptionThenTheEnvironmentThenTheDefault) {
     const char* withOption[] = {"pool", "--server", "127.0.0.2:9000"};
     setenv("POOL_SERVER", "127.0.0.3:9100", 1);
