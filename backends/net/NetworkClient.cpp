@@ -186,6 +186,7 @@ public:
             Log("net: call " + std::string(method) + " dropped: not in a room");
             return;
         }
+        if (!WithinBounds(method, args)) return;
         bool runsHere = options.target == RpcTarget::all || options.target == RpcTarget::allBuffered ||
                         (options.target == RpcTarget::actor && options.targetActor == localActor_);
         bool goesOut = !(options.target == RpcTarget::actor && options.targetActor == localActor_);
@@ -273,6 +274,19 @@ private:
             state_ == ClientState::joiningLobby)
             return true;
         LogError(std::string("net: cannot ") + what + " while " + platform::ToString(state_));
+        return false;
+    }
+
+    // A call the server would refuse as malformed is dropped here, with a log line, instead of costing the connection.
+    static bool WithinBounds(std::string_view method, const std::vector<platform::RpcArg>& args) {
+        std::string why;
+        if (method.size() > kMaxNameBytes) why = "method name too long";
+        else if (args.size() > kMaxRpcArgs) why = "too many arguments";
+        for (const platform::RpcArg& arg : args)
+            if (const auto* text = std::get_if<std::string>(&arg); text && text->size() > kMaxStringArgBytes)
+                why = "string argument too long";
+        if (why.empty()) return true;
+        LogError("net: call " + std::string(method.substr(0, kMaxNameBytes)) + " dropped: " + why);
         return false;
     }
 

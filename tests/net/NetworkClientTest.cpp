@@ -205,12 +205,15 @@ TEST_F(NetworkClientTest, LeavingARoomDestroysEveryNetworkedObjectLocally) {
     EXPECT_TRUE(PumpUntil([&] { return b->sink.Has("destroy 1001") && b->client->RoomPlayerCount() == 1; }));
 }
 
-TEST_F(NetworkClientTest, DestroyingOrCreatingWhatIsNotItsOwnIsRefusedLocallyAndKeepsTheConnection) {
+TEST_F(NetworkClientTest, WhatTheServerWouldCutItOffForIsRefusedLocallyAndKeepsTheConnection) {
     auto a = InRoom("Anna");
     auto b = InRoom("Bo");
     b->client->Destroy(5);
     b->client->Destroy(1001);
     b->client->Instantiate({"Player", {}, Quaternion::Identity(), 0, 0, {1002}});
+    b->client->SendRpc(1, std::string(65, 'M'), {}, {RpcTarget::all});
+    b->client->SendRpc(1, "TooMany_RPC", std::vector<RpcArg>(17, RpcArg{true}), {RpcTarget::all});
+    b->client->SendRpc(1, "TooLong_RPC", {RpcArg{std::string(1025, 'x')}}, {RpcTarget::all});
     EXPECT_TRUE(b->sink.events.back() == "joinedRoom");
     a->client->Destroy(5);
     ASSERT_TRUE(PumpUntil([&] { return b->sink.Has("destroy 5"); }));
