@@ -517,6 +517,8 @@ void NetworkClient::StartClose(const std::shared_ptr<Link>& link) {
 
 void NetworkClient::LinkFailed(const std::shared_ptr<Link>& link, DisconnectCause cause, const std::string& why) {
     if (link != link_) return;
+    // Whatever error the abandoned socket reports, the player asked for this.
+    if (disconnectRequested_) cause = DisconnectCause::clientRequest;
     if (cause != DisconnectCause::clientRequest) LogError("net: " + why);
     link->owner = nullptr;
     beast::error_code ignored;

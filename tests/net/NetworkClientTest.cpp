@@ -272,6 +272,22 @@ TEST_F(NetworkClientTest, UnreachableServerReportsDisconnectedWithoutBlockingThe
     EXPECT_FALSE(p->client->IsConnected());
 }
 
+TEST_F(NetworkClientTest, DisconnectWhileConnectingOrConnectedReportsTheClientsRequest) {
+    auto p = NewPlayer("Anna");
+    players.push_back(p.get());
+    p->client->ConnectUsingSettings("1.0");
+    p->client->Disconnect();
+    EXPECT_EQ(p->client->State(), platform::ClientState::disconnecting);
+    ASSERT_TRUE(PumpUntil([&] { return p->client->State() == platform::ClientState::disconnected; }));
+    EXPECT_EQ(p->sink.events, std::vector<std::string>{"disconnected ClientRequest"});
+    p->sink.events.clear();
+    p->client->ConnectUsingSettings("1.0");
+    ASSERT_TRUE(PumpUntil([&] { return p->sink.Has("connectedToMaster"); }));
+    p->client->Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return p->sink.Has("disconnected ClientRequest"); }));
+    EXPECT_FALSE(p->client->IsConnected());
+}
+
 TEST(ConnectionCap, ConnectionsBeyondTheCapForOneAddressAreRefusedAndTheOthersStay) {
     LoopbackServer server(2);
     ClientSettings settings;
