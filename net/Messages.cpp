@@ -340,6 +340,8 @@ void Encode(const Message& message, std::vector<uint8_t>& out) {
 
 std::vector<uint8_t> Encode(const Message& message) {
     std::vector<uint8_t> out;
+    // Most messages fit; growing byte by byte from empty would reallocate several times.
+    out.reserve(128);
     Encode(message, out);
     return out;
 }
