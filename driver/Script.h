@@ -1,6 +1,7 @@
 #pragma once
 // A parsed driver script: one step per non-empty, non-comment line, each
 // remembering its line number and text for the run's report.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct ScriptStep {
         waitUntil,   // `expectation` holds, within `seconds`
         expect,      // `expectation` holds now
         screenshot,  // the last drawn frame is saved to `text`
+        repeat,      // the lines up to the matching `end` run again and again until
+                     // `expectation` holds, within `seconds`
+        end,         // closes the innermost repeat
     } kind = Kind::expect;
     int lineNumber = 0;
     std::string line;  // as written, without the comment
@@ -56,6 +60,7 @@ struct ScriptStep {
     int frames = 0;
     double seconds = 0;
     Expectation expectation;
+    size_t partner = 0;  // repeat: index of its end; end: index of its repeat
 };
 
 struct Script {
@@ -63,7 +68,7 @@ struct Script {
     std::vector<ScriptStep> steps;
 };
 
-inline constexpr double kDefaultWaitUntilTimeout = 10.0;  // seconds
+inline constexpr double kDefaultWaitUntilTimeout = 10.0;  // seconds, also a repeat's
 inline constexpr int kDefaultDragFrames = 10;             // frames
 inline constexpr float kReferenceWidth = 1920.0f;         // script screen points, pixels
 inline constexpr float kReferenceHeight = 1080.0f;        // script screen points, pixels

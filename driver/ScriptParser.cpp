@@ -1,5 +1,6 @@
 #include "driver/ScriptParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -119,6 +120,13 @@ public:
         if (t.text.empty()) Fail(std::string(what) + " is empty");
         return t.text;
     }
+    // An optional "timeout S" (seconds, default kDefaultWaitUntilTimeout).
+    double TimeOut() {
+        if (!Accept("timeout")) return kDefaultWaitUntilTimeout;
+        double seconds = Number("the time-out in seconds");
+        if (seconds < 0) Fail("a time-out cannot be negative");
+        return seconds;
+    }
     void End() {
         if (!AtEnd()) Fail("unexpected \"" + tokens_[pos_].text + "\" at the end of the line");
     }
@@ -223,11 +231,7 @@ ScriptStep ParseStep(LineParser& p) {
         if (p.Accept("until")) {
             s.kind = ScriptStep::Kind::waitUntil;
             s.expectation = p.ParseExpectation();
-            s.seconds = kDefaultWaitUntilTimeout;
-            if (p.Accept("timeout")) {
-                s.seconds = p.Number("the time-out in seconds");
-                if (s.seconds < 0) Fail("a time-out cannot be negative");
-            }
+            s.seconds = p.TimeOut();
         } else {
             double amount = p.Number("how long to wait");
             if (amount < 0) Fail("a wait cannot be negative");
@@ -247,14 +251,76 @@ ScriptStep ParseStep(LineParser& p) {
     } else if (a == "expect") {
         s.kind = ScriptStep::Kind::expect;
         s.expectation = p.ParseExpectation();
+    } else if (a == "repeat") {
+        s.kind = ScriptStep::Kind::repeat;
+        if (!p.Accept("until")) Fail("a repeat is \"repeat until EXPECTATION [timeout S]\", closed by \"end\"");
+        s.expectation = p.ParseExpectation();
+        s.seconds = p.TimeOut();
+    } else if (a == "end") {
+        s.kind = ScriptStep::Kind::end;
     } else if (a == "screenshot") {
         s.kind = ScriptStep::Kind::screenshot;
         s.text = p.Name("the picture's file name");
     } else {
-        Fail("unknown action \"" + a + "\" (click, type, key, press, drag, release, wait, expect, screenshot)");
+        Fail("unknown action \"" + a + "\" (click, type, key, press, drag, release, wait, repeat, end, expect, screenshot)");
     }
     p.End();
     return s;
+}
+
+// A line that lets at least one frame pass whenever it runs (a wait until
+// may hold at once, and a nested repeat may end at once, so they do not count).
+bool PassesTime(const ScriptStep& step) {
+    using Kind = ScriptStep::Kind;
+    switch (step.kind) {
+        case Kind::click:
+        case Kind::type:
+        case Kind::key:
+        case Kind::press:
+        case Kind::drag:
+        case Kind::release:
+            return true;
+        case Kind::waitFrames:
+            return step.frames > 0;
+        case Kind::waitSeconds:
+            return step.seconds > 0;
+        default:
+            return false;
+    }
+}
+
+struct OpenRepeat {
+    size_t index = 0;         // of the repeat step
+    bool passesTime = false;  // a line of its own body lets a frame pass
+};
+
+// Pairs each repeat with its end; every unpaired one is an error.
+void MatchRepeats(ParseResult& result) {
+    std::vector<ScriptStep>& steps = result.script.steps;
+    std::vector<OpenRepeat> open;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        ScriptStep& step = steps[i];
+        if (step.kind == ScriptStep::Kind::repeat) {
+            open.push_back({i, false});
+        } else if (step.kind == ScriptStep::Kind::end) {
+            if (open.empty()) {
+                result.errors.push_back({step.lineNumber, step.line, "an end without a repeat before it"});
+                continue;
+            }
+            OpenRepeat repeat = open.back();
+            open.pop_back();
+            if (!repeat.passesTime)
+                result.errors.push_back({steps[repeat.index].lineNumber, steps[repeat.index].line,
+                                         "a repeat's lines must let time pass: add an action or a wait before its end"});
+            steps[repeat.index].partner = i;
+            step.partner = repeat.index;
+        } else if (!open.empty() && PassesTime(step)) {
+            open.back().passesTime = true;
+        }
+    }
+    for (const OpenRepeat& repeat : open)
+        result.errors.push_back(
+            {steps[repeat.index].lineNumber, steps[repeat.index].line, "a repeat without an end after it"});
 }
 
 }  // namespace
@@ -287,6 +353,9 @@ ParseResult ParseScript(std::string_view text, std::string source) {
         if (end == text.size()) break;
         start = end + 1;
     }
+    MatchRepeats(result);
+    std::stable_sort(result.errors.begin(), result.errors.end(),
+                     [](const ScriptError& a, const ScriptError& b) { return a.lineNumber < b.lineNumber; });
     return result;
 }
 

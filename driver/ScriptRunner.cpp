@@ -31,17 +31,25 @@ RunState ScriptRunner::BeforeFrame() {
         if (lastFrame_ != 0) {
             framesInStep_ += static_cast<int>(frame - lastFrame_);
             secondsInStep_ += engine_.Time().unscaledDeltaTime;
+            for (OpenRepeat& repeat : repeats_) repeat.seconds += engine_.Time().unscaledDeltaTime;
         }
         lastFrame_ = frame;
     }
     while (index_ < script_.steps.size()) {
-        Outcome outcome = Run(script_.steps[index_]);
+        const ScriptStep& step = script_.steps[index_];
+        // A repeat's expectation is looked at between its lines and on every
+        // frame of a wait, never halfway through a click or a drag.
+        using Kind = ScriptStep::Kind;
+        bool waiting = step.kind == Kind::waitFrames || step.kind == Kind::waitSeconds || step.kind == Kind::waitUntil;
+        Outcome outcome = Outcome::next;
+        if (!repeats_.empty() && (framesInStep_ == 0 || waiting)) outcome = CheckRepeats();
+        if (outcome == Outcome::next) outcome = Run(step);
         if (outcome == Outcome::fail) {
             state_ = RunState::failed;
             return state_;
         }
         if (outcome == Outcome::frame) return state_;
-        ++index_;
+        if (outcome == Outcome::next) ++index_;
         framesInStep_ = 0;
         secondsInStep_ = 0;
     }
@@ -54,6 +62,21 @@ ScriptRunner::Outcome ScriptRunner::Fail(const ScriptStep& step, const std::stri
     failure_ = script_.source + ":" + std::to_string(step.lineNumber) + ": " + step.line + "\n  expected: " +
                expected + "\n  found:    " + found;
     return Outcome::fail;
+}
+
+ScriptRunner::Outcome ScriptRunner::CheckRepeats() {
+    for (size_t i = 0; i < repeats_.size(); ++i) {
+        const ScriptStep& repeat = script_.steps[repeats_[i].index];
+        CheckResult r = Check(repeat.expectation, engine_);
+        if (r.held) {
+            index_ = repeat.partner + 1;
+            repeats_.resize(i);
+            return Outcome::jump;
+        }
+        if (repeats_[i].seconds + kTimeSlack >= repeat.seconds)
+            return Fail(repeat, r.expected + " within " + SecondsText(repeat.seconds) + " s", r.found);
+    }
+    return Outcome::next;
 }
 
 bool ScriptRunner::ResolvePoint(const ScriptPoint& point, Vector2& pixel, std::string& reason) {
@@ -143,6 +166,20 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
         case Kind::expect: {
             CheckResult r = Check(step.expectation, engine_);
             return r.held ? Outcome::next : Fail(step, r.expected, r.found);
+        }
+        case Kind::repeat:
+            repeats_.push_back({index_, 0.0, engine_.Time().frameCount});
+            return Outcome::next;
+        case Kind::end: {
+            if (!POOL_ASSERT(!repeats_.empty() && repeats_.back().index == step.partner,
+                             "an end runs only inside its own repeat (the parser pairs them)"))
+                return Fail(step, "the repeat of this end to be running", "no such repeat");
+            OpenRepeat& repeat = repeats_.back();
+            // A pass through the lines that took no frame would spin forever within one frame.
+            if (repeat.iterationFrame == engine_.Time().frameCount) return Outcome::frame;
+            repeat.iterationFrame = engine_.Time().frameCount;
+            index_ = step.partner + 1;
+            return Outcome::jump;
         }
         case Kind::screenshot:
             if (!screenshot_) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "driver/Script.h"
 #include "driver/ScriptInput.h"
@@ -38,8 +39,11 @@ public:
     int currentLine() const { return index_ < script_.steps.size() ? script_.steps[index_].lineNumber : 0; }
 
 private:
-    enum class Outcome { next, frame, fail };
+    enum class Outcome { next, frame, fail, jump };  // jump: Run has set index_
     Outcome Run(const ScriptStep& step);
+    // Ends every open repeat whose expectation holds (the outermost first),
+    // going on after its end; fails one whose time-out has passed.
+    Outcome CheckRepeats();
     bool ResolvePoint(const ScriptPoint& point, Vector2& pixel, std::string& reason);
     Outcome Fail(const ScriptStep& step, const std::string& expected, const std::string& found);
 
@@ -53,6 +57,12 @@ private:
     int64_t lastFrame_ = 0;
     int framesInStep_ = 0;     // frames passed since the step began
     double secondsInStep_ = 0; // frame time passed since the step began
+    struct OpenRepeat {
+        size_t index = 0;            // of the repeat step
+        double seconds = 0;          // frame time since the repeat began
+        int64_t iterationFrame = 0;  // frame count when the current pass began
+    };
+    std::vector<OpenRepeat> repeats_;  // innermost last
     Vector2 dragFrom_;
     Vector2 dragTo_;
 };

@@ -77,6 +77,10 @@ TEST(ScriptParser, RejectsBadLinesNamingEachLineAndItsReason) {
         {"expect scene Main now", "unexpected \"now\""},
         {"click \"Play", "not closed"},
         {"\"Play\"", "starts with an action"},
+        {"repeat 3 times", "\"repeat until EXPECTATION [timeout S]\""},
+        {"repeat until scene Main timeout -1", "cannot be negative"},
+        {"repeat until", "missing what to expect"},
+        {"end now", "unexpected \"now\""},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseScript(std::string("expect scene Main\n") + c.line + "\n");
@@ -91,8 +95,53 @@ TEST(ScriptParser, ReportsEveryBadLineNotOnlyTheFirst) {
     ParseResult r = ParseScript("wait 1 seconds\nfly\nexpect scene Main\nhop\n", "demo.script");
     ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_EQ(Describe(r.errors[0], r.script.source), "demo.script:2: unknown action \"fly\" (click, type, key, "
-                                                      "press, drag, release, wait, expect, screenshot) (line: fly)");
+                                                      "press, drag, release, wait, repeat, end, expect, screenshot) (line: fly)");
     EXPECT_EQ(r.errors[1].lineNumber, 4);
+}
+
+TEST(ScriptParser, RepeatsArePairedWithTheirEndsInnermostFirst) {
+    ParseResult r = ParseScript(
+        "repeat until scene Table timeout 90\n"
+        "  click Play\n"
+        "  repeat until text Status contains \"2\"\n"
+        "    wait 1 seconds\n"
+        "  end\n"
+        "end\n");
+    ASSERT_TRUE(r.ok()) << Describe(r.errors[0], "script");
+    const auto& s = r.script.steps;
+    ASSERT_EQ(s.size(), 6u);
+    EXPECT_EQ(s[0].kind, ScriptStep::Kind::repeat);
+    EXPECT_EQ(s[0].expectation.value, "Table");
+    EXPECT_DOUBLE_EQ(s[0].seconds, 90.0);
+    EXPECT_EQ(s[0].partner, 5u);
+    EXPECT_EQ(s[5].partner, 0u);
+    EXPECT_TRUE(s[2].expectation.contains);
+    EXPECT_DOUBLE_EQ(s[2].seconds, kDefaultWaitUntilTimeout);
+    EXPECT_EQ(s[2].partner, 4u);
+    EXPECT_EQ(s[4].kind, ScriptStep::Kind::end);
+    EXPECT_EQ(s[4].partner, 2u);
+}
+
+TEST(ScriptParser, RejectsRepeatsThatAreNotClosedOrCannotLetTimePass) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* reason;
+    } cases[] = {
+        {"click Play\nend\n", 2, "an end without a repeat"},
+        {"repeat until scene Main\nclick Play\n", 1, "a repeat without an end"},
+        // An expectation or a wait until can hold at once: the body would spin without a frame.
+        {"repeat until scene Main\nexpect exists Play\nwait until scene Menu\nend\n", 1, "must let time pass"},
+        {"repeat until scene Main\nwait 0 frames\nend\n", 1, "must let time pass"},
+        // The inner repeat may end at once, so it does not count for the outer one.
+        {"repeat until scene Main\nrepeat until scene Menu\nclick Play\nend\nend\n", 1, "must let time pass"},
+    };
+    for (const Case& c : cases) {
+        ParseResult r = ParseScript(c.script);
+        ASSERT_EQ(r.errors.size(), 1u) << c.script;
+        EXPECT_EQ(r.errors[0].lineNumber, c.line) << c.script;
+        EXPECT_NE(r.errors[0].reason.find(c.reason), std::string::npos) << c.script << " gave: " << r.errors[0].reason;
+    }
 }
 
 TEST(ScriptParser, UnreadableFileIsAnError) {

@@ -177,6 +177,60 @@ TEST_F(ScriptRunnerTest, WaitsCountFramesAndSecondsOfFrameTime) {
     EXPECT_EQ(engine->Time().frameCount, 1 + 30 + 30);
 }
 
+TEST_F(ScriptRunnerTest, RepeatRunsItsLinesUntilItsExpectationHoldsAndNoFurther) {
+    RunState state = Play(
+        "repeat until text Status \"Pressed 3\" timeout 5\n"
+        "  click Play\n"
+        "  wait 0.1 seconds\n"
+        "end\n"
+        "expect setting PRESSES 3\n");
+    EXPECT_EQ(state, RunState::passed) << runner->failure();
+    EXPECT_EQ(engine->Settings().GetInt("PRESSES"), 3);
+}
+
+TEST_F(ScriptRunnerTest, RepeatWhoseExpectationHoldsAtOnceRunsNothing) {
+    EXPECT_EQ(Play("repeat until text Status \"Ready\"\nclick Play\nend\n"), RunState::passed) << runner->failure();
+    EXPECT_EQ(engine->Settings().GetInt("PRESSES", -1), -1);
+    EXPECT_EQ(engine->Time().frameCount, 1);
+}
+
+TEST_F(ScriptRunnerTest, RepeatEndsDuringAWaitOfItsLinesAsSoonAsItsExpectationHolds) {
+    // The second press opens "Table" 0.5 s later, in the middle of the second 5 s wait.
+    RunState state = Play(
+        "repeat until scene Table timeout 20\n"
+        "  click Play\n"
+        "  wait 5 seconds\n"
+        "end\n"
+        "expect setting PRESSES 2\n");
+    ASSERT_EQ(state, RunState::passed) << runner->failure();
+    EXPECT_GE(engine->Time().frameCount, 1 + 2 + 300 + 2 + 30);
+    EXPECT_LT(engine->Time().frameCount, 1 + 2 + 300 + 2 + 40);
+}
+
+TEST_F(ScriptRunnerTest, NestedRepeatEndsWithTheOuterOneAndTheOuterGoesOn) {
+    RunState state = Play(
+        "repeat until scene Table timeout 20\n"
+        "  repeat until text Status \"Pressed 1\"\n"
+        "    click Play\n"
+        "  end\n"
+        "  expect text Status \"Pressed 1\"\n"
+        "  click Play\n"
+        "  wait 1 seconds\n"
+        "end\n"
+        "expect setting PRESSES 2\n");
+    EXPECT_EQ(state, RunState::passed) << runner->failure();
+}
+
+TEST_F(ScriptRunnerTest, RepeatGivesUpAfterItsTimeOutNamingItsLine) {
+    ASSERT_EQ(Play("wait 1 frames\nrepeat until text Status \"Pressed 9\" timeout 1\n  wait 0.25 seconds\nend\n"),
+              RunState::failed);
+    EXPECT_EQ(runner->failure(),
+              "menu.script:2: repeat until text Status \"Pressed 9\" timeout 1\n"
+              "  expected: label of \"Status\" reading \"Pressed 9\" within 1 s\n"
+              "  found:    \"Ready\"");
+    EXPECT_EQ(engine->Time().frameCount, 1 + 1 + 60);
+}
+
 TEST_F(ScriptRunnerTest, ScreenPointsAreOnTheReferenceScreenFromTheTopLeft) {
     // The "Play" button's middle is 200 canvas units above the screen's middle.
     RunState state = Play("press 960 340\nrelease\nexpect setting PRESSES 1\npress 960 1000\nrelease\nexpect setting PRESSES 1\n");
