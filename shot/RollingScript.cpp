@@ -1,9 +1,16 @@
 #include "shot/RollingScript.h"
 
+#include <string>
+
+#include "engine/net/NetworkView.h"
+
 namespace pool {
 
 void RollingScript::Awake() {
     if (!instance) instance = this;
+    // Online, each peer's pockets report a ball through the rail's network view.
+    if (NetworkView* view = GetComponent<NetworkView>())
+        view->RegisterRpc<std::string>("SetBall_Position", [this](const std::string& name) { SetBall_Position(name); });
 }
 
 void RollingScript::SetBall_Position(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The return rail: a pocketed ball shows up again as its small display copy
-// at the rail's entrance, left to the physics to roll down the rail.
+// at the rail's entrance, left to the physics to roll down the rail. Online
+// the rail's network view receives "SetBall_Position" from both peers' pockets.
 #include <string_view>
 #include <vector>
 

@@ -321,10 +321,15 @@ void Network::StreamStates() {
             if (now + 1e-9 < view->nextSyncTime_) continue;
             view->nextSyncTime_ = now + 1.0 / kSyncRate;
             view->sentMoving_ = true;
+            view->sentPosition_ = s.position;
             client_->SendSync(id, s);
-        } else if (view->sentMoving_) {
-            // One exact final state at rest.
+        } else if (view->sentMoving_ || (s.position - view->sentPosition_).Magnitude() > kCreepDistance) {
+            // One exact final state at rest, and again whenever a body below the rest speed
+            // has crept away from it, so that followers end where the owner ended.
+            if (!view->sentMoving_ && now + 1e-9 < view->nextSyncTime_) continue;
+            view->nextSyncTime_ = now + 1.0 / kSyncRate;
             view->sentMoving_ = false;
+            view->sentPosition_ = s.position;
             s.velocity = {};
             s.angularVelocity = {};
             client_->SendSync(id, s);

@@ -27,6 +27,7 @@ public:
     static constexpr float kSyncRate = 20.0f;      // states per second while moving
     static constexpr float kRestSpeed = 0.02f;     // units/s (and rad/s) below which a body counts as at rest
     static constexpr float kFollowRate = 15.0f;    // 1/s, how fast a follower closes on the streamed pose
+    static constexpr float kCreepDistance = 1e-4f; // units a body at rest may creep before its state is sent again
 
     Network(Engine& engine, platform::MultiplayerClient* client);
     ~Network() override;

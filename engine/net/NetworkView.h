@@ -77,6 +77,9 @@ public:
     }
     void Send(std::string_view method, const platform::RpcSendOptions& options, std::vector<platform::RpcArg> args);
 
+    // A follower that has not yet reached the owner's final state at rest.
+    bool IsFollowing() const { return hasTarget_; }
+
     // Sender actor of the call being handled (valid inside a handler).
     int32_t RpcSender() const { return currentSender_; }
     // Runs a received call; false (with a log line) when it is dropped.
@@ -127,6 +130,7 @@ private:
     // Synchronisation state.
     double nextSyncTime_ = 0;
     bool sentMoving_ = false;
+    Vector3 sentPosition_;  // position of the last state sent
     bool hasTarget_ = false;
     platform::SyncState target_;
     double targetTime_ = 0;

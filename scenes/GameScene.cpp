@@ -1,0 +1,230 @@
+// "Game": the online match on the shared table. Both peers build the same
+// scene, so every scene object with a network view gets the same fixed view id
+// on both; the balls stream the leader's simulation to the other peer. Each
+// peer adds its own networked "Player" object when the scene starts.
+#include <string>
+
+#include "assets/AssetLibrary.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "match/GameManager.h"
+#include "match/Hole.h"
+#include "match/KindMenu.h"
+#include "match/Player.h"
+#include "match/PlayerProperties.h"
+#include "match/Shredder.h"
+#include "match/Table.h"
+#include "profile/AvatarManager.h"
+#include "profile/Bank.h"
+#include "scenes/SceneCatalog.h"
+#include "scenes/table/TableBuilder.h"
+#include "scenes/ui/Art.h"
+#include "scenes/ui/Widgets.h"
+#include "shot/Ball.h"
+#include "shot/BallUITexture.h"
+#include "shot/BallsUI.h"
+#include "shot/CueSpinBackgroundController.h"
+#include "shot/CueSpinBackgroundControllerAI.h"
+#include "shot/CueSpinShow.h"
+#include "shot/CueSpinShowAI.h"
+#include "shot/LaunchButton.h"
+#include "shot/RollingScript.h"
+#include "shot/SpinController.h"
+#include "shot/SpinControllerAI.h"
+#include "shot/TableStateLog.h"
+#include "shot/WhiteBallLauncher.h"
+#include "shot/WhiteBallOutline.h"
+
+namespace pool::scenes {
+namespace {
+
+namespace T = table;
+using G = T::TableGeometry;
+
+constexpr int kAvatarCount = 8;
+
+// Fixed view ids of the scene objects (below 1000, the same on both peers).
+namespace viewId {
+constexpr int32_t kGameManager = 1;
+constexpr int32_t kKindMenu = 2;
+constexpr int32_t kShredder = 3;
+constexpr int32_t kReturnRail = 4;
+constexpr int32_t kChat = 5;
+constexpr int32_t kFirstPocket = 11;   // pockets 1..6 take 11..16
+constexpr int32_t kFirstRecord = 21;   // HUD records of players 1 and 2
+constexpr int32_t kWhiteBall = 30;
+constexpr int32_t kFirstBall = 31;     // object balls 1..15 take 31..45
+constexpr int32_t kFirstIcon = 101;    // row r, colour c: 101 + 10 * (r - 1) + c
+}  // namespace viewId
+
+NetworkView* AddView(GameObject* object, int32_t id) {
+    NetworkView* view = object->AddComponent<NetworkView>();
+    view->viewId = id;
+    return view;
+}
+
+void AttachBall(const T::BallParts& ball, int32_t id) {
+    if (!ball.object) return;
+    NetworkView* view = AddView(ball.object, id);
+    view->observedBody = ball.object->GetComponent<RigidBody>();
+    Ball* b = ball.object->AddComponent<Ball>();
+    b->ballColor = ball.color;
+    b->ballKind = ball.kind;
+    if (AudioSource* audio = ball.object->GetComponent<AudioSource>()) b->collisionSound = audio->clip;
+}
+
+// The online selector replaces the computer match's on the shared spin pad.
+void UseOnlineSpinPad(Scene& s, const T::TableParts& parts) {
+    if (auto* computer = parts.spinFace->GetComponent<SpinController>()) s.Destroy(computer);
+    if (auto* computer = parts.spinIcon->GetComponent<CueSpinShow>()) s.Destroy(computer);
+    if (auto* computer = parts.spinBackdrop->GetComponent<CueSpinBackgroundController>()) s.Destroy(computer);
+    auto* spin = parts.spinFace->AddComponent<SpinControllerAI>();
+    spin->circle1 = parts.spinDot;
+    spin->circle2 = parts.spinMark;
+    spin->blackRect = parts.spinBackdrop;
+    auto* show = parts.spinIcon->AddComponent<CueSpinShowAI>();
+    show->bigCueSpin = parts.spinFace;
+    show->blackRect = parts.spinBackdrop;
+    parts.spinBackdrop->AddComponent<CueSpinBackgroundControllerAI>();
+}
+
+void AttachLauncher(const T::TableParts& parts, float speed) {
+    GameObject* white = parts.whiteBall.object;
+    auto* launcher = white->AddComponent<WhiteBallLauncher>();
+    launcher->speed = speed;
+    launcher->outline = parts.outline;
+    launcher->threshold = parts.aimPoint;
+    for (Transform* child : white->transform.children())
+        if (auto* arrows = child->gameObject().GetComponent<SpriteRenderer>()) launcher->arrows = arrows;
+    for (BoxCollider* box : white->GetComponents<BoxCollider>()) launcher->trigger = box;
+    launcher->tableXLeft = -(G::kHalfLength - G::kBallRadius);
+    launcher->tableXRight = G::kHalfLength - G::kBallRadius;
+    launcher->tableYUp = G::kHalfWidth - G::kBallRadius;
+    launcher->tableYDown = -(G::kHalfWidth - G::kBallRadius);
+}
+
+void AttachLaunchButton(const T::TableParts& parts) {
+    auto* launch = parts.launchButton->gameObject().AddComponent<LaunchButton>();
+    Handle<LaunchButton> handle = launch;
+    parts.launchButton->AddListener([handle] {
+        if (LaunchButton* l = handle.Get()) l->Launch();
+    });
+    auto drag = [handle] {
+        if (LaunchButton* l = handle.Get()) l->Drag();
+    };
+    parts.launchSlider->onPointerDown.push_back(drag);
+    parts.launchSlider->onValueChanged.push_back([drag](float) { drag(); });
+}
+
+void AttachBallHud(const T::TableParts& parts) {
+    for (int seat = 0; seat < 2; ++seat) {
+        const T::SeatHud& hud = parts.seats[static_cast<size_t>(seat)];
+        BallsUI* row = hud.ballRow->AddComponent<BallsUI>();
+        row->player = seat + 1;
+        for (int c = 0; c < kGroupColorCount; ++c) {
+            Image* image = hud.icons[static_cast<size_t>(c)];
+            AddView(&image->gameObject(), viewId::kFirstIcon + 10 * seat + c);
+            BallUITexture* icon = image->gameObject().AddComponent<BallUITexture>();
+            icon->ballColor = static_cast<BallColor>(c);
+            icon->ballKind = hud.startKind;
+            icon->solid = ui::ArtTexture(assets::BallIconName(icon->ballColor, BallKind::solid));
+            icon->stripe = ui::ArtTexture(assets::BallIconName(icon->ballColor, BallKind::stripe));
+        }
+    }
+}
+
+void AttachRecords(const T::TableParts& parts) {
+    for (int seat = 0; seat < 2; ++seat) {
+        const T::SeatHud& hud = parts.seats[static_cast<size_t>(seat)];
+        AddView(hud.panel, viewId::kFirstRecord + seat);
+        PlayerProperties* record = hud.panel->AddComponent<PlayerProperties>();
+        record->id = seat + 1;
+        record->usernameUI = hud.name;
+        record->timer = hud.turnRing;
+        record->avatar = hud.avatar;
+    }
+}
+
+void AttachKindMenu(Scene& s, const T::TableParts& parts) {
+    GameObject* menu = s.CreateObject("Kind Menu");
+    AddView(menu, viewId::kKindMenu);
+    KindMenu* kinds = menu->AddComponent<KindMenu>();
+    // Two choice buttons the scene keeps for the menu; the match never shows them.
+    GameObject* panel = ui::MakePanel(parts.canvas, "Kind Menu Panel", {{0.0f, 0.0f}, {640.0f, 220.0f}});
+    kinds->solidButton = ui::MakeButton(panel, "Solid Button", "Solids", {{-150.0f, 0.0f}, {260.0f, 100.0f}}, nullptr);
+    kinds->stripeButton =
+        ui::MakeButton(panel, "Stripe Button", "Stripes", {{150.0f, 0.0f}, {260.0f, 100.0f}}, nullptr);
+    panel->SetActive(false);
+}
+
+void BuildGame(Scene& s) {
+    T::TableSettings settings;
+    settings.flavour = T::Flavour::online;
+    settings.seat1Name = "Player 1";
+    settings.seat2Name = "Player 2";
+    T::TableParts parts = T::BuildTable(s, settings);
+
+    s.CreateObject("Bank")->AddComponent<Bank>();
+    AvatarManager* avatars = s.CreateObject("Avatar Manager")->AddComponent<AvatarManager>();
+    for (int i = 0; i < kAvatarCount; ++i) avatars->avatars.push_back(ui::ArtSprite(assets::AvatarName(i)));
+
+    GameObject* manager = s.CreateObject("Game Manager");
+    AddView(manager, viewId::kGameManager);
+    GameManager* gm = manager->AddComponent<GameManager>();
+    gm->wageUI = parts.prize;
+    Handle<GameManager> gmHandle = gm;
+    parts.leaveButton->AddListener([gmHandle] {
+        if (gmHandle) gmHandle->LeaveGame();
+    });
+
+    Table* table = parts.table->AddComponent<Table>();
+    table->blueTable = T::ClothMaterial(T::Cloth::blue);
+    table->greenTable = T::ClothMaterial(T::Cloth::green);
+    table->redTable = T::ClothMaterial(T::Cloth::red);
+    table->orangeTable = T::ClothMaterial(T::Cloth::orange);
+
+    AttachKindMenu(s, parts);
+    AddView(parts.catcher, viewId::kShredder);
+    parts.catcher->AddComponent<Shredder>();
+    for (int i = 0; i < 6; ++i) {
+        GameObject* pocket = parts.pockets[static_cast<size_t>(i)];
+        AddView(pocket, viewId::kFirstPocket + i);
+        Hole* hole = pocket->AddComponent<Hole>();
+        hole->id = i + 1;
+        hole->chooseButton = parts.chooseButtons[static_cast<size_t>(i)];
+        Handle<Hole> holeHandle = hole;
+        parts.chooseButtons[static_cast<size_t>(i)]->AddListener([holeHandle] {
+            if (holeHandle) holeHandle->Choose();
+        });
+    }
+    AddView(parts.returnRail, viewId::kReturnRail);
+
+    AttachBall(parts.whiteBall, viewId::kWhiteBall);
+    for (const T::BallParts& ball : parts.balls) AttachBall(ball, viewId::kFirstBall + ball.number - 1);
+    AttachLauncher(parts, settings.launcherSpeed);
+    AttachLaunchButton(parts);
+    UseOnlineSpinPad(s, parts);
+    AttachBallHud(parts);
+    AttachRecords(parts);
+    s.CreateObject("Table State Log")->AddComponent<TableStateLog>();
+}
+
+GameObject* BuildPlayerTemplate(Scene& s) {
+    GameObject* player = s.CreateObject("Player");
+    player->AddComponent<NetworkView>();
+    player->AddComponent<Player>();
+    return player;
+}
+
+}  // namespace
+
+POOL_SCENE("Game", buildIndex::kGame, BuildGame);
+POOL_TEMPLATE("Player", BuildPlayerTemplate, 1);
+
+}  // namespace pool::scenes

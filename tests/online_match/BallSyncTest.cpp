@@ -1,0 +1,121 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Slider.h"
+#include "shot/Ball.h"
+#include "tests/online_match/OnlineTable.h"
+
+namespace pool::test {
+namespace {
+
+GameObject* FirstObjectBall(Scene& s) {
+    for (Ball* ball : s.FindAll<Ball>())
+        if (ball->ballColor != BallColor::white) return &ball->gameObject();
+    return nullptr;
+}
+
+// The player on turn aims the ghost ball at `target` and shoots at `power` (0..1).
+void Shoot(Device& device, Vector3 target, float power) {
+    Player* player = device.Mine();
+    ASSERT_TRUE(player && player->hasTurn);
+    device.launcher()->outline->transform.SetPosition(target);
+    player->launchSlider->SetValue(power);
+    player->LaunchBall();
+}
+
+TEST_F(OnlineTable, EveryShotEndsWithTheSameTableOnBothPeers) {
+    StartMatch();
+    int shots = 0;
+    double worstDelay = 0;
+    double totalDelay = 0;
+    for (int shot = 1; shot <= 5 && a->gm()->gameStarted; ++shot) {
+        int shooter = OnTurn();
+        Device& d = DeviceOf(shooter);
+        ASSERT_TRUE(StepUntil([&] { return d.table()->allBallsAreStill && d.Mine()->hasTurn; }, 10.0f));
+        GameObject* target = FirstObjectBall(d.scene());
+        if (!target) break;
+        Vector3 aim = shot == 1 ? Vector3{10.0f, 0.5f, 0.0f} : target->transform.position();
+        Shoot(d, aim, shot == 1 ? 1.0f : 0.6f);
+        ++shots;
+        int frames = 0;
+        int leaderFrame = -1;
+        int otherFrame = -1;
+        while (frames < 60 * 40 && (leaderFrame < 0 || otherFrame < 0)) {
+            Step();
+            ++frames;
+            ASSERT_TRUE(a->log() && b->log()) << "a peer left the match during shot " << shots;
+            if (leaderFrame < 0 && a->log()->loggedShot == shots) leaderFrame = frames;
+            if (otherFrame < 0 && b->log()->loggedShot == shots) otherFrame = frames;
+        }
+        ASSERT_GE(leaderFrame, 0) << "the leader's table never came to rest after shot " << shots;
+        ASSERT_GE(otherFrame, 0) << "the other table never came to rest after shot " << shots;
+        EXPECT_EQ(a->log()->lastHash, b->log()->lastHash) << "shot " << shots;
+        for (Ball* ball : a->scene().FindAll<Ball>()) {
+            GameObject* mirror = b->scene().Find(ball->gameObject().name);
+            ASSERT_NE(mirror, nullptr) << ball->gameObject().name;
+            EXPECT_LT((mirror->transform.position() - ball->transform().position()).Magnitude(), 1e-3f)
+                << ball->gameObject().name << " after shot " << shots;
+        }
+        double delay = (otherFrame - leaderFrame) / 60.0;
+        worstDelay = std::max(worstDelay, delay);
+        totalDelay += delay;
+        // The shot is resolved and the turn handed over before the next one.
+        Player* p = d.Mine();
+        ASSERT_TRUE(StepUntil([&] { return !p->launched || !a->gm()->gameStarted; }, 10.0f));
+        StepSeconds(0.3f);
+        if (!a->gm()->gameStarted) break;
+    }
+    EXPECT_GE(shots, 2);
+    std::printf("[ measure ] %d shots: extra delay of the other peer's rest: mean %.0f ms, worst %.0f ms (frames of 16.7 ms)\n",
+                shots, 1000.0 * totalDelay / shots, 1000.0 * worstDelay);
+}
+
+TEST_F(OnlineTable, AShotFromAPeerWithoutTheTurnMovesNothingOnTheLeader) {
+    StartMatch();
+    ASSERT_EQ(OnTurn(), 1);
+    RigidBody* white = a->scene().Find("White Ball")->GetComponent<RigidBody>();
+    Vector3 before = white->transform().position();
+    b->launcher()->Launch(30.0f);  // a rogue peer bypassing its own turn guard
+    StepSeconds(0.5f);
+    EXPECT_LT((white->transform().position() - before).Magnitude(), 1e-3f);
+    EXPECT_FALSE(a->PlayerWithId(1)->launched);
+}
+
+TEST_F(OnlineTable, TheShootersSpinActsOnTheLeadersSimulationAndTheLeadersLeftoverDoesNot) {
+    StartMatch();
+    a->gm()->GiveTurnToPlayer2(false);
+    ASSERT_TRUE(StepUntil([&] { return b->Mine()->hasTurn && b->table()->allBallsAreStill; }, 2.0f));
+    Vector3 leftover{0.0f, 0.0f, 0.4f};
+    Vector3 spin{0.0f, 0.05f, -0.1f};
+    a->launcher()->trickShotAdd = leftover;
+    b->launcher()->trickShotAdd = spin;
+    Shoot(*b, {10.0f, 0.5f, 0.0f}, 0.8f);
+    ASSERT_TRUE(StepUntil([&] { return a->launcher()->shotCount == 1; }, 1.0f));
+    EXPECT_EQ(a->launcher()->shotSpin, spin);
+    EXPECT_TRUE(StepUntil([&] { return b->PlayerWithId(2)->launched; }, 1.0f)) << "the leader confirmed the shot";
+    // The first ball-to-ball contact on the leader's table consumes it.
+    EXPECT_TRUE(StepUntil([&] { return a->launcher()->shotSpin == Vector3{}; }, 3.0f));
+    EXPECT_EQ(b->launcher()->shotSpin, Vector3{}) << "the other peer never simulates a spin";
+}
+
+TEST_F(OnlineTable, ABallInHandPutDownOnOneDeviceLandsOnBoth) {
+    StartMatch();
+    a->gm()->GiveTurnToPlayer2(true);
+    ASSERT_TRUE(StepUntil([&] { return b->Mine()->freeBall && b->table()->allBallsAreStill; }, 2.0f));
+    StepSeconds(0.1f);
+    Vector3 start = b->scene().Find("White Ball")->transform.position();
+    b->rig->PressWorld(start);
+    b->rig->DragTo(b->rig->WorldToScreen({-14.0f, 0.5f, 5.0f}), 6);
+    b->rig->ReleaseWorld({-14.0f, 0.5f, 5.0f});
+    StepSeconds(0.5f);
+    for (Device* d : {a.get(), b.get()}) {
+        Vector3 p = d->scene().Find("White Ball")->transform.position();
+        EXPECT_NEAR(p.x, -14.0f, 0.05f);
+        EXPECT_NEAR(p.z, 5.0f, 0.05f);
+    }
+}
+
+}  // namespace
+}  // namespace pool::test

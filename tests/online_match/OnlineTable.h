@@ -1,0 +1,161 @@
+#pragma once
+// Two game runtimes in one test process, each with its own profile, its own
+// network client and real physics, meeting in a room of a real pool-server on
+// 127.0.0.1 and playing the real "Game" scene. Peer a opens the room (player 1,
+// the leader); peer b joins it (player 2).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "backends/headless/HeadlessRig.h"
+#include "backends/net/NetworkClient.h"
+#include "backends/sqlite/MemorySettingsStore.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/StaticState.h"
+#include "engine/net/Network.h"
+#include "match/GameManager.h"
+#include "match/Player.h"
+#include "match/Table.h"
+#include "online/NetworkManager.h"
+#include "scenes/SceneCatalog.h"
+#include "shot/TableStateLog.h"
+#include "shot/WhiteBallLauncher.h"
+#include "server/WebSocketServer.h"
+
+namespace pool::test {
+
+// Loads "Game" when the room is joined, as the stake screen does.
+class GameLoader : public Component {
+public:
+    void OnJoinedRoom() override { engine().Network().LoadLevel("Game"); }
+};
+
+class Device {
+public:
+    Device(uint16_t port, const std::string& name) {
+        net::ClientSettings settings;
+        settings.port = port;
+        client = net::CreateNetworkClient(settings);
+        headless::RigOptions options;
+        options.multiplayer = client.get();
+        rig = std::make_unique<headless::HeadlessRig>(options);
+        rig->settings().SetInt("COINS", 5000);
+        rig->settings().SetString("USERNAME", name);
+        scenes::RegisterCatalog(rig->engine());
+        rig->engine().Scenes().Register("Waiting", [](Scene& s) { s.CreateObject("Loader")->AddComponent<GameLoader>(); });
+        rig->engine().Scenes().LoadSceneNow("Waiting");
+        client->SetLocalPlayerName(name);
+    }
+    Scene& scene() { return rig->scene(); }
+    bool InGame() { return rig->engine().Scenes().ActiveSceneName() == "Game" && scene().FindFirst<GameManager>(); }
+    GameManager* gm() { return scene().FindFirst<GameManager>(); }
+    Table* table() { return scene().FindFirst<Table>(); }
+    WhiteBallLauncher* launcher() { return scene().FindFirst<WhiteBallLauncher>(); }
+    TableStateLog* log() { return scene().FindFirst<TableStateLog>(); }
+    Player* PlayerWithId(int32_t id) { return gm() ? gm()->PlayerWithId(id) : nullptr; }
+    Player* Mine() {
+        for (Player* p : scene().FindAll<Player>())
+            if (p->IsMine()) return p;
+        return nullptr;
+    }
+
+    std::unique_ptr<platform::MultiplayerClient> client;
+    std::unique_ptr<headless::HeadlessRig> rig;
+};
+
+// A real pool-server on 127.0.0.1 (a free port) on its own thread. The tests run
+// game time faster than the wall clock, so its message-rate limit is raised to match.
+class FastServer {
+public:
+    FastServer() {
+        server::ServerSettings settings;
+        settings.port = 0;
+        settings.limits.messagesPerSecond = 100000.0;
+        settings.limits.messageBurst = 200000.0;
+        server_ = std::make_unique<server::WebSocketServer>(settings);
+        EXPECT_TRUE(server_->Start());
+        thread_ = std::thread([this] { server_->Run(); });
+    }
+    ~FastServer() {
+        server_->Stop();
+        thread_.join();
+    }
+    uint16_t Port() const { return server_->Port(); }
+
+private:
+    std::unique_ptr<server::WebSocketServer> server_;
+    std::thread thread_;
+};
+
+class OnlineTable : public ::testing::Test {
+protected:
+    void SetUp() override { StaticState::ResetAll(); }
+
+    void Step() {
+        if (a) a->rig->RunFrames(1);
+        if (b) b->rig->RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    // Steps until the predicate holds, at most `seconds` of game time and 60 s of wall time.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int frames = static_cast<int>(seconds * 60.0f) + 1;
+        for (int i = 0; i < frames && std::chrono::steady_clock::now() < deadline; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
+    void StepSeconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Step();
+    }
+
+    std::unique_ptr<Device> Connect(const std::string& name) {
+        auto device = std::make_unique<Device>(server.Port(), name);
+        Device* d = device.get();
+        EXPECT_TRUE(d->client->ConnectUsingSettings("1.0"));
+        auto pump = [&](const std::function<bool()>& done) {
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!done() && std::chrono::steady_clock::now() < deadline) {
+                d->rig->RunFrames(1);
+                Step();
+            }
+            return done();
+        };
+        EXPECT_TRUE(pump([&] { return d->client->State() == platform::ClientState::connectedToMaster; }));
+        d->client->JoinLobby(&NetworkManager::lobby2);
+        EXPECT_TRUE(pump([&] { return d->client->State() == platform::ClientState::joinedLobby; }));
+        return device;
+    }
+
+    void StartMatch() {
+        a = Connect("Ann");
+        platform::RoomOptions room;
+        room.maxPlayers = 2;
+        a->client->CreateRoom("Ann' Table", room);
+        ASSERT_TRUE(StepUntil([&] { return a->InGame(); }, 5.0f));
+        StepSeconds(0.2f);
+        b = Connect("Bob");
+        b->client->JoinRandomRoom();
+        ASSERT_TRUE(StepUntil([&] { return b->InGame() && b->gm()->gameStarted && a->gm()->gameStarted; }, 5.0f));
+        ASSERT_TRUE(StepUntil([&] { return a->PlayerWithId(2) && b->PlayerWithId(1) && b->PlayerWithId(2); }, 5.0f));
+        // The rack settles on both tables before the first shot.
+        StepSeconds(1.0f);
+    }
+
+    Device& DeviceOf(int playerId) { return playerId == 1 ? *a : *b; }
+    int OnTurn() { return a->gm()->playerHasTurn; }
+
+    FastServer server;
+    std::unique_ptr<Device> a;
+    std::unique_ptr<Device> b;
+};
+
+}  // namespace pool::test
