@@ -1,0 +1,170 @@
+#include "match/GameManager.h"
+
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "common/Log.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "match/Player.h"
+#include "match/PlayerProperties.h"
+#include "online/NetworkManager.h"
+#include "profile/Bank.h"
+#include "shot/Ball.h"
+
+namespace pool {
+namespace {
+constexpr const char* kLobbyScene = "Lobby";
+constexpr const char* kRewardScene = "RewardCoinsScene";
+constexpr const char* kPlayerTemplate = "Player";
+using platform::RpcTarget;
+}  // namespace
+
+void GameManager::Awake() {
+    view = GetComponent<NetworkView>();
+    if (!POOL_ASSERT(view.Get() != nullptr, "GameManager needs a NetworkView on its object")) return;
+    view->RegisterRpc<bool>("SetGameStarted_RPC", [this](bool started) { SetGameStarted_RPC(started); });
+    view->RegisterRpc<int32_t>("SetPlayerHasTurn_RPC", [this](int32_t playerId) { SetPlayerHasTurn_RPC(playerId); });
+    view->RegisterRpc<>("Disconnect_RPC", [this] { Disconnect_RPC(); });
+}
+
+void GameManager::Start() { SetupWhenJoined(); }
+
+void GameManager::SetupWhenJoined() {
+    GameObject* mine = engine().Network().Instantiate(kPlayerTemplate, Vector3::Zero(), Quaternion::Identity(), 0);
+    Player* player = mine ? mine->GetComponent<Player>() : nullptr;
+
+    platform::MultiplayerClient* client = engine().Network().Client();
+    const platform::LobbyDescriptor* lobby = client ? client->CurrentLobby() : nullptr;
+    if (lobby == &NetworkManager::lobby1) {
+        if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial();
+        wage = wage1;
+    } else if (lobby == &NetworkManager::lobby2) {
+        wage = wage2;
+    } else if (lobby == &NetworkManager::lobby3) {
+        wage = wage3;
+    } else if (lobby == &NetworkManager::lobby4) {
+        wage = wage4;
+    } else if (lobby == &NetworkManager::lobby5) {
+        wage = wage5;
+    } else if (lobby == &NetworkManager::lobby6) {
+        wage = wage6;
+    }
+    if (wageUI) wageUI->text = std::to_string(wage * 2);
+
+    int32_t count = client && client->InRoom() ? client->RoomPlayerCount() : 0;
+    if (player && count == 1) {
+        player->SetId(1);
+        isLeader = true;
+    } else if (player && count == 2) {
+        player->SetId(2);
+    }
+    for (PlayerProperties* record : scene().FindAll<PlayerProperties>())
+        if (record->id == count) record->SetName();
+}
+
+void GameManager::Update() {
+    if (scene().FindAll<Player>().size() == 2 && !gameStarted && !returning) StartGame();
+    if (!paidEntry && gameStarted) {
+        paidEntry = true;
+        PayTheEntry();
+    }
+}
+
+void GameManager::StartGame() {
+    SendToAll("SetGameStarted_RPC", {true});
+    GiveNextTurn(false);
+}
+
+void GameManager::PayTheEntry() {
+    if (engine().Scenes().ActiveSceneName() == kRewardScene) return;
+    Bank* bank = scene().FindFirst<Bank>();
+    if (!POOL_ASSERT(bank != nullptr, "the match scene needs a Bank to take the entry fee")) return;
+    bank->RemoveCoins(wage);
+}
+
+void GameManager::GiveNextTurn(bool freeBall) {
+    for (Player* player : scene().FindAll<Player>()) player->RemoveTurn();
+    if (playerHasTurn == 1)
+        GiveTurnToPlayer2(freeBall);
+    else
+        GiveTurnToPlayer1(freeBall);
+}
+
+void GameManager::GiveTurnToPlayer1(bool freeBall) { GiveTurnTo(1, freeBall); }
+
+void GameManager::GiveTurnToPlayer2(bool freeBall) { GiveTurnTo(2, freeBall); }
+
+void GameManager::GiveTurnTo(int32_t playerId, bool freeBall) {
+    SetPlayerHasTurn(playerId);
+    if (Player* player = PlayerWithId(playerId)) {
+        player->TakeTurn();
+        if (freeBall) player->TakeFreeBall();
+    }
+}
+
+void GameManager::SetPlayerHasTurn(int32_t playerId) {
+    SendToAll("SetPlayerHasTurn_RPC", {playerId});
+}
+
+Player* GameManager::PlayerWithId(int32_t playerId) const {
+    for (Player* player : scene().FindAll<Player>())
+        if (player->id == playerId) return player;
+    return nullptr;
+}
+
+bool GameManager::ActorOwnsPlayerOnTurn(int32_t actor) const {
+    Player* onTurn = PlayerWithId(playerHasTurn);
+    return onTurn && onTurn->OwnerActor() == actor;
+}
+
+void GameManager::EndGame() {
+    gameStarted = false;
+    SendToAll("SetGameStarted_RPC", {false});
+    KickAllPlayers();
+}
+
+void GameManager::KickAllPlayers() {
+    // The call goes out before this peer leaves, so the other peer still
+    // receives it; its receiver leaves the room and starts the return here too.
+    SendToAll("Disconnect_RPC", {});
+    LeaveRoom();
+    ReturnToLobby();
+}
+
+void GameManager::Disconnect_RPC() {
+    LeaveRoom();
+    ReturnToLobby();
+}
+
+void GameManager::ReturnToLobby() {
+    if (returning) return;
+    returning = true;
+    After(kReturnDelay, [this] { engine().Scenes().LoadScene(kLobbyScene); });
+}
+
+void GameManager::LeaveGame() {
+    LeaveRoom();
+    engine().Scenes().LoadScene(kLobbyScene);
+}
+
+void GameManager::LeaveRoom() {
+    platform::MultiplayerClient* client = engine().Network().Client();
+    if (client && client->InRoom()) client->LeaveRoom();
+}
+
+void GameManager::SendToAll(const char* method, std::vector<platform::RpcArg> args) {
+    platform::RpcSendOptions options;
+    options.target = RpcTarget::allBuffered;
+    view->Send(method, options, std::move(args));
+}
+
+void GameManager::RemoveAllLinesFromBalls() {
+    for (Ball* ball : scene().FindAll<Ball>()) ball->RemoveLine();
+}
+
+}  // namespace pool

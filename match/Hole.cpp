@@ -1,0 +1,95 @@
+#include "match/Hole.h"
+
+#include <string>
+
+#include "common/Color.h"
+#include "common/Log.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "match/GameManager.h"
+#include "match/Player.h"
+#include "shot/Ball.h"
+#include "shot/RollingScript.h"
+
+namespace pool {
+namespace {
+
+using platform::RpcTarget;
+
+Text* ButtonLabel(Button& button) { return button.gameObject().GetComponentInChildren<Text>(true); }
+
+}  // namespace
+
+void Hole::Awake() {
+    view = GetComponent<NetworkView>();
+    if (!POOL_ASSERT(view.Get() != nullptr, "Hole needs a NetworkView on its object")) return;
+    view->RegisterRpc<>("Choose_RPC", [this] { Choose_RPC(); });
+}
+
+void Hole::Start() { DeactivateSelection(); }
+
+void Hole::ActivateSelection() {
+    if (chooseButton) chooseButton->gameObject().SetActive(true);
+}
+
+void Hole::DeactivateSelection() {
+    if (chooseButton) chooseButton->gameObject().SetActive(false);
+}
+
+void Hole::MarkCalled(bool green) {
+    if (chooseButton) {
+        chooseButton->gameObject().SetActive(true);
+        if (Text* label = ButtonLabel(*chooseButton)) label->text.clear();
+        if (Image* image = chooseButton->gameObject().GetComponent<Image>())
+            image->color = green ? Color{0.0f, 1.0f, 0.0f, kMarkerAlpha} : Color{1.0f, 0.0f, 0.0f, kMarkerAlpha};
+    }
+    for (Hole* hole : scene().FindAll<Hole>(true)) {
+        if (hole == this || hole->declared || !hole->chooseButton) continue;
+        Text* label = ButtonLabel(*hole->chooseButton);
+        if (label && label->text.empty()) continue;
+        hole->DeactivateSelection();
+    }
+}
+
+void Hole::Choose() {
+    declared = true;
+    MarkCalled(true);
+    view->Rpc("Choose_RPC", RpcTarget::othersBuffered);
+}
+
+void Hole::Choose_RPC() { MarkCalled(false); }
+
+void Hole::OnTriggerEnter(Collider& other) {
+    GameObject& object = other.gameObject();
+    Ball* ball = object.GetComponent<Ball>();
+    if (!ball) return;
+
+    if (RollingScript* rail = RollingScript::instance.Get()) {
+        if (NetworkView* railView = rail->GetComponent<NetworkView>())
+            railView->Rpc("SetBall_Position", RpcTarget::all, object.name);
+        else
+            rail->SetBall_Position(object.name);
+    }
+
+    GameManager* gm = scene().FindFirst<GameManager>();
+    if (ball->ballColor != BallColor::black || !gm || !gm->holeDeclaration) return;
+    player1.Reset();
+    player2.Reset();
+    for (Player* player : scene().FindAll<Player>()) {
+        if (player->hasTurn && !player1)
+            player1 = player;
+        else
+            player2 = player;
+    }
+    if (!player1 || !player1->IsMine()) return;
+    if (declared)
+        player1->WinDeclaration();
+    else if (player2)
+        player2->WinByWrongHole();
+}
+
+}  // namespace pool

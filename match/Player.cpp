@@ -1,0 +1,332 @@
+#include "match/Player.h"
+
+#include "common/Log.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "match/BallRows.h"
+#include "match/GameManager.h"
+#include "match/Hole.h"
+#include "match/KindMenu.h"
+#include "match/PlayerProperties.h"
+#include "match/Shredder.h"
+#include "match/Table.h"
+#include "online/NetworkManager.h"
+#include "profile/Bank.h"
+#include "shot/WhiteBallLauncher.h"
+
+namespace pool {
+namespace {
+
+using platform::RpcTarget;
+
+GameObject* FirstWithSprite(GameObject& object) {
+    for (Transform* child : object.transform.children()) {
+        GameObject& c = child->gameObject();
+        if (c.GetComponent<SpriteRenderer>()) return &c;
+        if (GameObject* deeper = FirstWithSprite(c)) return deeper;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Player::Awake() {
+    view = GetComponent<NetworkView>();
+    if (!POOL_ASSERT(view.Get() != nullptr, "Player needs a NetworkView on its object")) return;
+    view->RegisterRpc<int32_t>("SetId_RPC", [this](int32_t newId) { id = newId; });
+    view->RegisterRpc<>("TakeTurn_RPC", [this] { hasTurn = true; });
+    view->RegisterRpc<>("TakeFreeBall_RPC", [this] { freeBall = true; });
+    view->RegisterRpc<>("RemoveFreeBall_RPC", [this] { freeBall = false; });
+    view->RegisterRpc<>("RemoveTurn_RPC", [this] {
+        hasTurn = false;
+        freeBall = false;
+    });
+    view->RegisterRpc<>("BallLaunched_RPC", [this] { BallLaunched_RPC(); });
+    view->RegisterRpc<std::string>("SetInfoUIText_RPC", [this](const std::string& text) { SetInfoUIText_RPC(text); });
+    view->RegisterRpc<>("WinByBlackBallScore_RPC", [this] { WinByBlackBallScore_RPC(); });
+    view->RegisterRpc<>("WinByWrongHole_RPC", [this] { WinByWrongHole_RPC(); });
+}
+
+void Player::Start() {
+    Scene& s = scene();
+    table = s.FindFirst<Table>();
+    GM = s.FindFirst<GameManager>();
+    WhiteBalllauncher = s.FindFirst<WhiteBallLauncher>();
+    Balluis.clear();
+    for (BallsUI* row : s.FindAll<BallsUI>()) Balluis.emplace_back(row);
+    findPlayerFix();
+    kindmenu = s.FindFirst<KindMenu>();
+    playerproporties.clear();
+    for (PlayerProperties* record : s.FindAll<PlayerProperties>()) playerproporties.emplace_back(record);
+    holes.clear();
+    for (Hole* hole : s.FindAll<Hole>()) holes.emplace_back(hole);
+    shredder = s.FindFirst<Shredder>();
+
+    cue = s.FindWithTag("Cue");
+    if (GameObject* sliderObject = s.FindWithTag("Launch Slider")) launchSlider = sliderObject->GetComponent<Slider>();
+    if (GameObject* stick = CueStick()) initialPos = stick->transform.position();
+    if (IsMine() && cue) cue->transform.SetPosition(kCueParking);
+}
+
+bool Player::IsMine() const { return view && view->IsMine(); }
+
+int32_t Player::OwnerActor() const { return view ? view->ownerActor : 0; }
+
+GameObject* Player::CueStick() const {
+    if (!cue) return nullptr;
+    GameObject* stick = FirstWithSprite(*cue);
+    return stick ? stick : cue.Get();
+}
+
+void Player::findPlayerFix() {
+    Players.clear();
+    for (Player* player : scene().FindAll<Player>()) Players.emplace_back(player);
+}
+
+void Player::Update() {
+    // The other peer's player object may appear after this one started.
+    if (Players.size() <= 1) findPlayerFix();
+    if (engine().Input().pointerReleased && launchSlider) launchSlider->SetValue(0.0f);
+
+    if (table && table->allBallsAreStill && hasTurn && IsMine()) {
+        if (!cueSet) {
+            SetCue();
+            cueSet = true;
+        }
+        if (WhiteBalllauncher) cueAngle = WhiteBalllauncher->angle;
+        if (cue) cue->transform.SetEulerAngles({0.0f, -cueAngle, 0.0f});
+        if (GameObject* stick = CueStick(); stick && stick != cue.Get()) {
+            float power = launchSlider ? launchSlider->value() : 0.0f;
+            stick->transform.SetLocalPosition(initialPos - Vector3{kCueDrawBack * power, 0.0f, 0.0f});
+        }
+    }
+
+    platform::MultiplayerClient* client = engine().Network().Client();
+    bool firstLobby = client && client->CurrentLobby() == &NetworkManager::lobby1;
+    if (GM && !firstLobby && !GM->holeDeclaration && hasTurn && scoredBalls == kGroupSize && IsMine() && !choseHole)
+        ChooseHole();
+
+    if (HasPlayerWon()) {
+        SetInfoUIText_Global(PublishedName() + " won!");
+        Win();
+        if (GM) GM->EndGame();
+    }
+
+    bool alone = client && client->InRoom() && client->RoomPlayerCount() == 1;
+    if (alone && IsMine() && GM && GM->gameStarted) WinAsLastPlayer();
+}
+
+void Player::SetId(int32_t Id) {
+    platform::RpcSendOptions options;
+    options.target = RpcTarget::allBuffered;
+    view->Send("SetId_RPC", options, {Id});
+}
+void Player::TakeTurn() { view->Rpc("TakeTurn_RPC", RpcTarget::allBuffered); }
+void Player::TakeFreeBall() { view->Rpc("TakeFreeBall_RPC", RpcTarget::allBuffered); }
+void Player::RemoveFreeBall() { view->Rpc("RemoveFreeBall_RPC", RpcTarget::allBuffered); }
+void Player::RemoveTurn() { view->Rpc("RemoveTurn_RPC", RpcTarget::allBuffered); }
+
+void Player::SetCue() {
+    if (launchSlider) launchSlider->SetValue(0.0f);
+    if (!cue) return;
+    if (WhiteBalllauncher) cue->transform.SetPosition(WhiteBalllauncher->transform().position());
+    if (GameObject* stick = CueStick()) initialPos = stick->transform.localPosition();
+}
+
+void Player::LaunchBall() {
+    if (!table || !table->allBallsAreStill || !hasTurn || !IsMine()) return;
+    if (GameObject* stick = CueStick(); stick && stick != cue.Get()) stick->transform.SetLocalPosition(initialPos);
+    if (cue) cue->transform.SetPosition(kCueParking);
+    float power = launchSlider ? launchSlider->value() : 0.0f;
+    if (WhiteBalllauncher) WhiteBalllauncher->Launch(maxVelocity * power);
+    cueSet = false;
+    RemoveFreeBall();
+    HandleNextTurn();
+}
+
+void Player::HandleNextTurn() {
+    for (const Handle<BallsUI>& row : Balluis) {
+        if (!row) continue;
+        if (row->player == id)
+            lastScoredBallCount = row->scoredBalls;
+        else
+            lastScoredBallCount2 = row->scoredBalls;
+    }
+    if (IsMine()) {
+        ++shotToken;
+        Delay(shotToken);
+    }
+}
+
+void Player::Delay(int32_t shot) {
+    After(kShotWait, [this, shot] {
+        // A wait of a shot that has been resolved (or replaced) meanwhile does not count.
+        if (shot == shotToken) handledLaunch = true;
+    });
+}
+
+void Player::BallLaunched() { view->RpcTo("BallLaunched_RPC", OwnerActor()); }
+
+void Player::BallLaunched_RPC() {
+    Delay(shotToken);
+    launched = true;
+}
+
+void Player::OwnAndOtherCounts(int32_t& own, int32_t& other) const {
+    for (const Handle<BallsUI>& row : Balluis) {
+        if (!row) continue;
+        (row->player == id ? own : other) = row->scoredBalls;
+    }
+}
+
+void Player::NextTurn() {
+    if (!launched || !handledLaunch || !IsMine() || !hasTurn || !table || !table->allBallsAreStill) return;
+    if (!POOL_ASSERT(kindmenu && shredder && GM, "an online match needs KindMenu, Shredder and GameManager")) return;
+    int32_t own = 0;
+    int32_t other = 0;
+    OwnAndOtherCounts(own, other);
+    bool hasOtherRow = false;
+    for (const Handle<BallsUI>& row : Balluis)
+        if (row && row->player != id) hasOtherRow = true;
+    bool white = shredder->whiteBallScored;
+
+    if (!kindmenu->choseKind && own > 0) {
+        if (own == lastScoredBallCount || white || own != other) {
+            kindmenu->SetChoseKind(true);
+            kindmenu->SetChoosing(false);
+            kindmenu->DisplayMessage();
+        } else {
+            kindmenu->SetChoosing(true);
+            for (const Handle<PlayerProperties>& record : playerproporties)
+                if (record && record->id == id) record->ResetTimer();
+            launched = false;
+            handledLaunch = false;
+            ++shotToken;
+        }
+    }
+    if (!kindmenu->choseKind && own > 0) return;
+
+    if (hasOtherRow) {
+        if (white) {
+            shredder->SetWhiteBallScored(false);
+            GM->GiveNextTurn(true);
+        } else if (other != lastScoredBallCount2) {
+            GM->GiveNextTurn(true);
+        } else if (own == lastScoredBallCount) {
+            GM->GiveNextTurn(false);
+        }
+    }
+    launched = false;
+    handledLaunch = false;
+    ++shotToken;
+}
+
+BallKind Player::GetBallKind() const {
+    BallKind kind = BallKind::solid;
+    for (const Handle<BallsUI>& row : Balluis) {
+        if (!row || row->player != id) continue;
+        std::vector<BallUITexture*> icons = RowIcons(*row);
+        if (!icons.empty()) kind = icons.front()->ballKind;
+    }
+    return kind;
+}
+
+void Player::ChooseHole() {
+    if (WhiteBalllauncher) WhiteBalllauncher->DisableAim();
+    for (const Handle<Hole>& hole : holes)
+        if (hole) hole->ActivateSelection();
+    choseHole = true;
+}
+
+bool Player::HasPlayerWon() {
+    if (!GM) return false;
+    for (const Handle<BallsUI>& row : Balluis) {
+        if (!row || row->player != id || row->player != GM->playerHasTurn) continue;
+        scoredBalls = row->scoredBalls;
+        if (!shredder || !shredder->blackBallScored || GM->holeDeclaration) continue;
+        if (scoredBalls == kGroupSize) return true;
+        for (const Handle<Player>& player : Players)
+            if (player && player->id != id) player->WinByBlackBallScore();
+    }
+    return false;
+}
+
+void Player::Win() {
+    if (isWinner || !IsMine() || !GM) return;
+    Bank* bank = scene().FindFirst<Bank>();
+    if (!POOL_ASSERT(bank != nullptr, "the match scene needs a Bank to pay the winner")) return;
+    bank->AddCoins(GM->wage * 2);
+    isWinner = true;
+}
+
+void Player::WinAsLastPlayer() {
+    if (!GM || !GM->gameStarted || (shredder && shredder->blackBallScored)) return;
+    for (const Handle<BallsUI>& row : Balluis)
+        if (row && row->scoredBalls == kGroupSize) return;
+    SetInfoUIText_RPC("Player left. You won!");
+    Win();
+    GM->EndGame();
+}
+
+void Player::WinByBlackBallScore() { view->RpcTo("WinByBlackBallScore_RPC", OwnerActor()); }
+
+void Player::WinByBlackBallScore_RPC() {
+    if (!GM || !GM->gameStarted || !IsMine()) return;
+    Win();
+    SetInfoUIText_Global("Black ball scored. " + PublishedName() + " won!");
+    GM->EndGame();
+}
+
+void Player::WinDeclaration() {
+    SetInfoUIText_Global(PublishedName() + " won!");
+    Win();
+    if (GM) GM->EndGame();
+}
+
+void Player::WinByWrongHole() { view->RpcTo("WinByWrongHole_RPC", OwnerActor()); }
+
+void Player::WinByWrongHole_RPC() {
+    if (!GM || !GM->gameStarted || !IsMine()) return;
+    SetInfoUIText_Global("Player put black ball to wrong hole. " + PublishedName() + " won!");
+    Win();
+    GM->EndGame();
+}
+
+void Player::SetInfoUIText_Global(const std::string& text) {
+    platform::RpcSendOptions options;
+    options.target = RpcTarget::allBuffered;
+    view->Send("SetInfoUIText_RPC", options, {text});
+}
+
+void Player::SetInfoUIText_Local(const std::string& text) { view->RpcTo("SetInfoUIText_RPC", OwnerActor(), text); }
+
+void Player::SetInfoUIText_RPC(const std::string& text) {
+    GameObject* info = scene().FindWithTag("Info UI");
+    Text* label = info ? info->GetComponent<Text>() : nullptr;
+    if (!POOL_ASSERT(label != nullptr, "the match scene needs one text label tagged \"Info UI\"")) return;
+    label->text = text;
+    EraseInfoUITextAfterSeconds();
+}
+
+void Player::EraseInfoUITextAfterSeconds() {
+    GameObject* info = scene().FindWithTag("Info UI");
+    Handle<Text> label = info ? info->GetComponent<Text>() : nullptr;
+    After(kInfoDuration, [label] {
+        if (label) label->text.clear();
+    });
+}
+
+std::string Player::PublishedName() const {
+    for (const Handle<PlayerProperties>& record : playerproporties)
+        if (record && record->id == id && record->usernameUI && !record->usernameUI->text.empty())
+            return record->usernameUI->text;
+    // Before any record shows a name, this peer can still name its own player.
+    platform::MultiplayerClient* client = engine().Network().Client();
+    return IsMine() && client ? client->LocalPlayerName() : std::string();
+}
+
+}  // namespace pool

@@ -1,0 +1,116 @@
+#include "match/PlayerProperties.h"
+
+#include "common/Log.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "match/Player.h"
+#include "profile/AvatarManager.h"
+#include "profile/SavedData.h"
+#include "shot/LaunchButton.h"
+
+namespace pool {
+
+void PlayerProperties::Awake() {
+    view = GetComponent<NetworkView>();
+    if (!POOL_ASSERT(view.Get() != nullptr, "PlayerProperties needs a NetworkView on its object")) return;
+    view->RegisterRpc<std::string>("SetName_RPC", [this](const std::string& username) { SetName_RPC(username); });
+    view->RegisterRpc<int32_t>("SetAvatar_RPC", [this](int32_t index) { SetAvatar_RPC(index); });
+    view->RegisterRpc<float>("SetTimer_RPC", [this](float t) { SetTimer_RPC(t); });
+}
+
+void PlayerProperties::Start() {
+    launchbutton = scene().FindFirst<LaunchButton>();
+    avatarM = scene().FindFirst<AvatarManager>();
+    findPlayersFix();
+    SetupPlayer();
+}
+
+void PlayerProperties::findPlayersFix() {
+    Players.clear();
+    for (Player* player : scene().FindAll<Player>()) Players.emplace_back(player);
+}
+
+void PlayerProperties::SetupPlayer() {
+    if (Players.size() <= 1) findPlayersFix();
+    for (const Handle<Player>& player : Players) {
+        if (!player || player->id != id || !player->IsMine()) continue;
+        SetName();
+        SetAvatar();
+    }
+}
+
+void PlayerProperties::Update() {
+    SetupPlayer();
+    if (Players.size() <= 1) findPlayersFix();
+    for (const Handle<Player>& player : Players) {
+        if (!player || player->id != id || !player->IsMine()) continue;
+        if (!player->hasTurn || player->launched) {
+            ResetTimer();
+            continue;
+        }
+        if (timer) timer->SetEnabled(true);
+        time -= engine().Time().deltaTime;
+        SendTimer(time, time <= 0.0f);
+        if (time <= 0.0f && launchbutton) launchbutton->LaunchBall();
+    }
+}
+
+void PlayerProperties::Publish(const char* method, const platform::RpcArg& value) {
+    platform::RpcSendOptions options;
+    options.target = platform::RpcTarget::allBuffered;
+    options.replaceLatest = true;
+    view->Send(method, options, {value});
+}
+
+void PlayerProperties::SetName() {
+    platform::MultiplayerClient* client = engine().Network().Client();
+    std::string name = client ? client->LocalPlayerName() : SavedData::GetUsername();
+    if (sentName && *sentName == name) return;
+    sentName = name;
+    Publish("SetName_RPC", name);
+}
+
+void PlayerProperties::SetAvatar() {
+    int32_t index = SavedData::GetAvatar();
+    if (sentAvatar && *sentAvatar == index) return;
+    sentAvatar = index;
+    Publish("SetAvatar_RPC", index);
+}
+
+void PlayerProperties::ResetTimer() {
+    if (timer) timer->SetEnabled(false);
+    time = initialTime;
+    SendTimer(initialTime, true);
+}
+
+void PlayerProperties::SendTimer(float value, bool urgent) {
+    if (sentTime && *sentTime == value) return;
+    // Past zero the ring is empty on both devices; the value that reached zero was sent.
+    if (sentTime && *sentTime <= 0.0f && value <= 0.0f) return;
+    double now = engine().Time().time;
+    if (!urgent && sentTime && now - sentTimeAt < kTimerSendInterval - 1e-6) return;
+    sentTime = value;
+    sentTimeAt = now;
+    Publish("SetTimer_RPC", value);
+}
+
+void PlayerProperties::SetName_RPC(const std::string& username) {
+    if (usernameUI) usernameUI->text = username;
+}
+
+void PlayerProperties::SetAvatar_RPC(int32_t avatarIndex) {
+    if (!avatarM) avatarM = scene().FindFirst<AvatarManager>();
+    if (!avatar || !avatarM) return;
+    avatar->texture = avatarM->GetAvatarByIndex(avatarIndex).texture;
+}
+
+void PlayerProperties::SetTimer_RPC(float t) {
+    if (!timer) return;
+    float fill = t / initialTime;
+    timer->fillAmount = fill;
+    timer->SetEnabled(fill != 1.0f);
+}
+
+}  // namespace pool

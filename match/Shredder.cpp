@@ -1,0 +1,71 @@
+#include "match/Shredder.h"
+
+#include "common/Log.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "match/GameManager.h"
+#include "match/KindMenu.h"
+#include "shot/Ball.h"
+#include "shot/BallUITexture.h"
+#include "shot/BallsUI.h"
+
+namespace pool {
+namespace {
+using platform::RpcTarget;
+}
+
+void Shredder::Awake() {
+    view = GetComponent<NetworkView>();
+    if (!POOL_ASSERT(view.Get() != nullptr, "Shredder needs a NetworkView on its object")) return;
+    view->RegisterRpc<bool>("SetWhiteBallScored_RPC", [this](bool value) { SetWhiteBallScored_RPC(value); });
+    view->RegisterRpc<bool>("SetBlackBallScored_RPC", [this](bool value) { SetBlackBallScored_RPC(value); });
+    view->RegisterRpc<bool>("SetFirstBallScored_RPC", [this](bool value) { SetFirstBallScored_RPC(value); });
+}
+
+void Shredder::SetWhiteBallScored(bool value) { view->Rpc("SetWhiteBallScored_RPC", RpcTarget::allBuffered, value); }
+void Shredder::SetBlackBallScored(bool value) { view->Rpc("SetBlackBallScored_RPC", RpcTarget::allBuffered, value); }
+void Shredder::SetFirstBallScored(bool value) { view->Rpc("SetFirstBallScored_RPC", RpcTarget::allBuffered, value); }
+
+void Shredder::OnTriggerEnter(Collider& other) {
+    GameManager* gm = scene().FindFirst<GameManager>();
+    if (!gm || !gm->isLeader) return;
+    GameObject& object = other.gameObject();
+    Ball* ball = object.GetComponent<Ball>();
+    // A ball already on its way off the table this frame is not booked twice.
+    if (!ball || object.IsDestroyed()) return;
+
+    if (ball->ballColor == BallColor::white) {
+        SetWhiteBallScored(true);
+        if (RigidBody* body = object.GetComponent<RigidBody>()) body->SetVelocity(Vector3::Zero());
+        object.transform.SetPosition(ball->initialPos + Vector3{0.0f, kRespotHeight, 0.0f});
+        return;
+    }
+    if (ball->ballColor == BallColor::black) SetBlackBallScored(true);
+
+    if (!isFirstBallScored) {
+        for (BallsUI* row : scene().FindAll<BallsUI>()) {
+            if (row->player != gm->playerHasTurn) continue;
+            if (ball->ballKind == BallKind::stripe)
+                row->MakeBallsStripe();
+            else
+                row->MakeBallsSolid();
+        }
+        SetFirstBallScored(true);
+    }
+    if (KindMenu* kinds = scene().FindFirst<KindMenu>(); kinds && kinds->choosing) {
+        if (ball->ballKind == BallKind::solid)
+            kinds->ChooseSolid();
+        else
+            kinds->ChooseStripes();
+    }
+    for (BallUITexture* icon : scene().FindAll<BallUITexture>(true))
+        if (icon->ballColor == ball->ballColor && icon->ballKind == ball->ballKind) icon->EnableTexture();
+    engine().Network().Destroy(&object);
+}
+
+}  // namespace pool

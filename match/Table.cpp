@@ -1,0 +1,105 @@
+#include "match/Table.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "match/GameManager.h"
+#include "match/Player.h"
+#include "shot/Ball.h"
+#include "shot/WhiteBallLauncher.h"
+
+namespace pool {
+
+void Table::Start() {
+    balls.clear();
+    for (Ball* ball : scene().FindAll<Ball>()) balls.emplace_back(ball);
+    GM = scene().FindFirst<GameManager>();
+    findPlayersFix();
+    whiteballlauncher = scene().FindFirst<WhiteBallLauncher>();
+}
+
+void Table::Update() {
+    AssignTableColor();
+    TestIfAllBallsAreStill();
+}
+
+void Table::findPlayersFix() {
+    players.clear();
+    for (Player* player : scene().FindAll<Player>()) players.emplace_back(player);
+}
+
+void Table::AssignTableColor() {
+    if (!GM) return;
+    const platform::Material* chosen = nullptr;
+    int32_t wage = GM->wage;
+    if (wage == GM->wage1)
+        chosen = &blueTable;
+    else if (wage == GM->wage2)
+        chosen = &redTable;
+    else if (wage == GM->wage3 || wage == GM->wage4)
+        chosen = &greenTable;
+    else if (wage == GM->wage5 || wage == GM->wage6)
+        chosen = &redTable;
+    if (!chosen) return;
+    if (MeshRenderer* cloth = GetComponent<MeshRenderer>()) cloth->material = *chosen;
+}
+
+void Table::TestIfAllBallsAreStill() {
+    for (const Handle<Ball>& ball : balls) {
+        if (!ball) continue;
+        RigidBody* body = ball->GetComponent<RigidBody>();
+        if (!body) continue;
+        Vector3 v = body->velocity();
+        if (std::fabs(v.x) > kRestSpeed || std::fabs(v.y) > kRestSpeed || std::fabs(v.z) > kRestSpeed) {
+            allBallsAreStill = false;
+            return;
+        }
+    }
+    StopAllBalls();
+    allBallsAreStill = true;
+
+    if (players.size() <= 1) findPlayersFix();
+    if (!GM) return;
+    for (const Handle<Player>& player : players) {
+        if (player && player->launched && player->id == GM->playerHasTurn && player->IsMine()) {
+            player->NextTurn();
+            return;
+        }
+    }
+}
+
+void Table::StopAllBalls() {
+    for (const Handle<Ball>& ball : balls) {
+        if (!ball || ball->IsDestroyed()) continue;
+        RigidBody* body = ball->GetComponent<RigidBody>();
+        // A kinematic cue ball (carried for a free ball) has no velocity to stop.
+        if (body && !body->isKinematic()) body->SetVelocity(Vector3::Zero());
+    }
+}
+
+bool Table::LocalPlayerHasTurn() {
+    if (players.size() <= 1) findPlayersFix();
+    for (const Handle<Player>& player : players)
+        if (player && player->IsMine() && player->hasTurn) return true;
+    return false;
+}
+
+void Table::OnPointerDown(const PointerEventData&) {
+    if (!allBallsAreStill || !LocalPlayerHasTurn() || !whiteballlauncher) return;
+    WhiteBallLauncher& launcher = *whiteballlauncher;
+    launcher.aim = true;
+    launcher.mouseDown = true;
+    launcher.startPos = launcher.GetMousePosRaw();
+    launcher.initStartPos = launcher.startPos;
+}
+
+void Table::OnPointerUp(const PointerEventData&) {
+    if (!whiteballlauncher) return;
+    whiteballlauncher->aim = false;
+    whiteballlauncher->mouseDown = false;
+}
+
+}  // namespace pool

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "tests/match/TwoPeers.h"
+
+namespace pool::test {
+namespace {
+
+constexpr const char* kSolids[] = {"Blue Ball",   "Brown Ball", "Green Ball", "Orange Ball",
+                                   "Purple Ball", "Red Ball",   "Yellow Ball"};
+
+class HoleCall : public TwoPeers {
+protected:
+    void SevenSolidsForPlayerOne() {
+        Shoot(1);
+        for (const char* name : kSolids) a->Pocket(name);
+        ASSERT_TRUE(WaitResolved(1));
+        ASSERT_TRUE(WaitTurn(1, false));
+        StepSeconds(0.2f);
+    }
+    static bool Shown(Peer& peer, int id) {
+        return peer.holes[static_cast<size_t>(id - 1)]->chooseButton->gameObject().activeSelf();
+    }
+    static int ShownCount(Peer& peer) {
+        int n = 0;
+        for (int id = 1; id <= 6; ++id) n += Shown(peer, id) ? 1 : 0;
+        return n;
+    }
+    static Color Marker(Peer& peer, int id) {
+        return peer.holes[static_cast<size_t>(id - 1)]->chooseButton->GetComponent<Image>()->color;
+    }
+};
+
+TEST_F(HoleCall, SelectionIsOfferedOnlyOnTheShootersDeviceAndOnlyOutsideTheFirstLobby) {
+    struct Case {
+        const platform::LobbyDescriptor* lobby;
+        int offered;
+    };
+    for (Case c : {Case{&NetworkManager::lobby1, 0}, Case{&NetworkManager::lobby2, 6}, Case{&NetworkManager::lobby3, 6}}) {
+        StartMatch(*c.lobby);
+        EXPECT_EQ(ShownCount(*a), 0);
+        SevenSolidsForPlayerOne();
+        EXPECT_EQ(ShownCount(*a), c.offered) << c.lobby->name;
+        EXPECT_EQ(ShownCount(*b), 0) << c.lobby->name;
+        EXPECT_EQ(a->PlayerWithId(1)->choseHole, c.offered > 0);
+        a.reset();
+        b.reset();
+    }
+}
+
+TEST_F(HoleCall, CalledPocketIsGreenForTheCallerAndRedForTheOpponentAndTheOthersDisappear) {
+    StartMatch();
+    SevenSolidsForPlayerOne();
+    a->holes[2]->Choose();
+    ASSERT_TRUE(StepUntil([&] { return Shown(*b, 3); }, 1.0f));
+    const float alpha = 80.0f / 255.0f;
+    EXPECT_EQ(Marker(*a, 3), (Color{0.0f, 1.0f, 0.0f, alpha}));
+    EXPECT_EQ(Marker(*b, 3), (Color{1.0f, 0.0f, 0.0f, alpha}));
+    EXPECT_EQ(ShownCount(*a), 1);
+    EXPECT_EQ(ShownCount(*b), 1);
+    EXPECT_TRUE(a->holes[2]->declared);
+    EXPECT_FALSE(b->holes[2]->declared) << "Choose_RPC must not run on the caller's peer only";
+}
+
+TEST_F(HoleCall, WithTheCalledPocketDecidingTheBlackBallTheCalledPocketWinsAndAnyOtherLoses) {
+    struct Case {
+        int called;
+        int entered;
+        const char* text;
+        int annCoins;
+        int bobCoins;
+    };
+    const Case cases[] = {
+        {3, 3, "Ann won!", 5500, 4500},
+        {3, 5, "Player put black ball to wrong hole. Bob won!", 4500, 5500},
+    };
+    for (const Case& c : cases) {
+        StartMatch(NetworkManager::lobby2, /*holeDeclaration=*/true);
+        SevenSolidsForPlayerOne();
+        a->holes[static_cast<size_t>(c.called - 1)]->Choose();
+        Shoot(1);
+        a->PocketThrough(c.entered, "Black Ball");
+        ASSERT_TRUE(StepUntil([&] { return a->Info() == c.text && b->Info() == c.text; }, 1.0f)) << a->Info();
+        StepSeconds(0.5f);
+        EXPECT_EQ(a->Coins(), c.annCoins);
+        EXPECT_EQ(b->Coins(), c.bobCoins);
+        a.reset();
+        b.reset();
+    }
+}
+
+}  // namespace
+}  // namespace pool::test

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/match/TwoPeers.h"
+
+namespace pool::test {
+namespace {
+
+using PlayerTurn = TwoPeers;
+
+TEST_F(PlayerTurn, BreakThatPocketsNothingPassesTheTurnWithoutFreeBall) {
+    StartMatch();
+    Shoot(1);
+    ASSERT_TRUE(WaitResolved(1));
+    EXPECT_TRUE(WaitTurn(2, false));
+}
+
+TEST_F(PlayerTurn, ShotIsResolvedNoSoonerThanTwoSecondsAfterTheLaunch) {
+    StartMatch();
+    Player* breaker = a->PlayerWithId(1);
+    Shoot(1);
+    StepSeconds(1.8f);
+    EXPECT_TRUE(breaker->launched);
+    EXPECT_TRUE(TurnIs(1, false));
+    ASSERT_TRUE(WaitResolved(1, 0.5f));
+}
+
+TEST_F(PlayerTurn, BreakWithOneSolidAndOneStripeOpensAChoiceAndTheBreakerShootsAgainWithAFreshTimer) {
+    StartMatch();
+    Shoot(1);
+    a->Pocket("Blue Ball");
+    a->Pocket("Green Stripe Ball");
+    ASSERT_TRUE(WaitResolved(1));
+    ASSERT_TRUE(StepUntil([&] { return b->kinds->choosing; }, 1.0f));
+    EXPECT_TRUE(a->kinds->choosing);
+    EXPECT_FALSE(a->kinds->choseKind);
+    EXPECT_FALSE(b->kinds->choseKind);
+    EXPECT_TRUE(TurnIs(1, false));
+    EXPECT_GT(a->record1->time, 29.5f);
+    EXPECT_EQ(a->Row(1).scoredBalls, 1);
+    EXPECT_EQ(b->Row(2).scoredBalls, 1);
+}
+
+TEST_F(PlayerTurn, OwnBallWithTheCueBallMakesTheGroupsFinalAndPassesWithAFreeBall) {
+    StartMatch();
+    Shoot(1);
+    a->Pocket("Red Ball");
+    a->Pocket("White Ball");
+    ASSERT_TRUE(WaitResolved(1));
+    EXPECT_TRUE(WaitTurn(2, true));
+    EXPECT_TRUE(a->kinds->choseKind);
+    EXPECT_TRUE(StepUntil([&] { return b->kinds->choseKind && !b->shredder->whiteBallScored; }, 1.0f));
+    EXPECT_FALSE(a->shredder->whiteBallScored);
+}
+
+TEST_F(PlayerTurn, OwnAndOpponentBallsPassTheTurnWithAFreeBallAndOwnBallsAloneKeepIt) {
+    StartMatch();
+    Shoot(1);
+    a->Pocket("Red Ball");
+    ASSERT_TRUE(WaitResolved(1));
+    EXPECT_TRUE(WaitTurn(1, false)) << "an own ball keeps the turn";
+    Shoot(1);
+    a->Pocket("Blue Ball");
+    a->Pocket("Blue Stripe Ball");
+    ASSERT_TRUE(WaitResolved(1));
+    EXPECT_TRUE(WaitTurn(2, true)) << "an opponent's ball passes the turn with a free ball";
+}
+
+TEST_F(PlayerTurn, NextLaunchEndsTheFreeBallOnBothPeers) {
+    StartMatch();
+    Shoot(1);
+    a->Pocket("White Ball");
+    ASSERT_TRUE(WaitResolved(1));
+    ASSERT_TRUE(WaitTurn(2, true));
+    Shoot(2);
+    EXPECT_TRUE(StepUntil([&] { return !a->PlayerWithId(2)->freeBall && !b->PlayerWithId(2)->freeBall; }, 1.0f));
+}
+
+// The confirmation of a non-leader's shot starts its wait a little after the
+// launch; that late wait must not count for the shot that follows it.
+TEST_F(PlayerTurn, WaitOfAResolvedShotDoesNotShortenTheNextShot) {
+    StartMatch();
+    Shoot(1);
+    ASSERT_TRUE(WaitResolved(1));
+    ASSERT_TRUE(WaitTurn(2, false));
+    Shoot(2);
+    a->Pocket("Green Stripe Ball");
+    ASSERT_TRUE(WaitResolved(2));
+    ASSERT_TRUE(TurnIs(2, false)) << "an own ball keeps the turn";
+    Shoot(2);
+    StepSeconds(1.5f);
+    EXPECT_TRUE(b->PlayerWithId(2)->launched) << "the second shot was resolved early";
+    EXPECT_TRUE(TurnIs(2, false));
+    ASSERT_TRUE(WaitResolved(2, 1.0f));
+    EXPECT_TRUE(WaitTurn(1, false));
+}
+
+TEST_F(PlayerTurn, LaunchWhileBallsMoveOrOutOfTurnDoesNothing) {
+    StartMatch();
+    b->PlayerWithId(2)->LaunchBall();
+    Roll();
+    StepSeconds(0.1f);
+    a->PlayerWithId(1)->LaunchBall();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(a->PlayerWithId(1)->launched);
+    EXPECT_FALSE(b->PlayerWithId(2)->launched);
+    Settle();
+    StepSeconds(0.05f);
+    Shoot(1);
+}
+
+TEST_F(PlayerTurn, UntouchedTurnEndsAfterThirtySecondsWithAZeroSpeedShot) {
+    StartMatch();
+    StepSeconds(29.5f);
+    EXPECT_TRUE(TurnIs(1, false));
+    EXPECT_FALSE(a->PlayerWithId(1)->launched);
+    EXPECT_TRUE(StepUntil([&] { return a->PlayerWithId(1)->launched; }, 1.0f));
+    EXPECT_EQ(a->Body("White Ball").velocity().x, 0.0f);
+    ASSERT_TRUE(WaitResolved(1));
+    EXPECT_TRUE(WaitTurn(2, false));
+}
+
+TEST_F(PlayerTurn, ShotVelocityActsOnTheLeaderOnly) {
+    StartMatch();
+    Shoot(1);
+    ASSERT_TRUE(WaitResolved(1));
+    ASSERT_TRUE(WaitTurn(2, false));
+    StepSeconds(0.1f);
+    b->slider->SetValue(0.5f);
+    Player* shooter = b->PlayerWithId(2);
+    shooter->LaunchBall();
+    ASSERT_TRUE(StepUntil([&] { return shooter->launched; }, 1.0f));
+    Vector3 onLeader = a->Body("White Ball").velocity();
+    EXPECT_GT(std::abs(onLeader.x) + std::abs(onLeader.z), 1.0f);
+    EXPECT_EQ(b->Body("White Ball").velocity(), Vector3::Zero());
+}
+
+TEST_F(PlayerTurn, LeaderRefusesAShotVelocityFromThePeerNotOnTurn) {
+    StartMatch();
+    NetworkView* cueView = b->BallNamed("White Ball").GetComponent<NetworkView>();
+    cueView->Rpc("SendVelocity_RPC", platform::RpcTarget::allBuffered, Vector3{5.0f, 0.0f, 0.0f});
+    StepSeconds(0.5f);
+    EXPECT_EQ(a->Body("White Ball").velocity().x, 0.0f);
+    EXPECT_FALSE(a->PlayerWithId(1)->launched);
+    EXPECT_TRUE(TurnIs(1, false));
+}
+
+}  // namespace
+}  // namespace pool::test

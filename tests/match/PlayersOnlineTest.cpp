@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "tests/match/TwoPeers.h"
+
+namespace pool::test {
+namespace {
+
+using Watchdog = TwoPeers;
+
+TEST_F(Watchdog, AloneOnTheServerAfterTwentySecondsSwitchesToTheComputerMatchFiveSecondsLater) {
+    OpenRoom();
+    StepSeconds(19.5f);
+    EXPECT_EQ(a->watchdogNotice->text, "");
+    StepSeconds(1.0f);
+    EXPECT_EQ(a->watchdogNotice->text, "No players currently online. Switching to AI game mode...");
+    StepSeconds(4.0f);
+    EXPECT_EQ(a->SceneName(), "Game");
+    EXPECT_TRUE(StepUntil([&] { return a->SceneName() == "AI"; }, 1.5f));
+    EXPECT_FALSE(a->client->InRoom()) << "nobody can join a room whose host went to the computer";
+}
+
+TEST_F(Watchdog, AnotherPlayerOnlineOrAStartedMatchKeepsTheMatchScene) {
+    // Someone else is on the server, in no room.
+    std::unique_ptr<Peer> bystander = Connect({"Cid"}, NetworkManager::lobby1);
+    OpenRoom();
+    ASSERT_EQ(a->client->CountOfPlayersOnMaster(), 2);
+    StepSeconds(26.0f);
+    EXPECT_EQ(a->SceneName(), "Game");
+    EXPECT_EQ(a->watchdogNotice->text, "");
+    bystander.reset();
+    a.reset();
+
+    StartMatch();
+    StepSeconds(26.0f);
+    EXPECT_EQ(a->SceneName(), "Game");
+    EXPECT_EQ(b->SceneName(), "Game");
+}
+
+}  // namespace
+}  // namespace pool::test
