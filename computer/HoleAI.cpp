@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Image.h"
@@ -40,6 +41,7 @@ void HoleAI::OnTriggerEnter(Collider& other) {
     if (engine().Scenes().ActiveSceneName() == "RewardCoinsScene")
         if (RewardManager* reward = RewardManager::instance.Get()) reward->BallPoted(object.name);
     if (RollingScript* rail = RollingScript::instance.Get()) rail->SetBall_Position(object.name);
+    if (AudioSource* drop = gameObject().GetComponent<AudioSource>()) drop->Play();
     if (RigidBody* body = object.GetComponent<RigidBody>())
         if (!body->isKinematic()) body->SetVelocity(velocity + Vector3{0, -1, 0});
 

@@ -17,6 +17,7 @@ public:
     Vector3 velocity = {1.0f, 1.0f, 1.0f};  // push direction, set from id at start
 
     void Start() override;
+    // A ball entering: books it on the return rail, plays the pocket's own sound if it has one, pushes it.
     void OnTriggerEnter(Collider& other) override;
 
     // Push direction of pocket `id`; (1, 1, 1) outside 1..6.

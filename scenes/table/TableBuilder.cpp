@@ -282,6 +282,7 @@ void BuildPockets(Scene& s, TableParts& parts) {
         Vector3 volumeSize = corner ? Vector3{2.2f, 1.0f, 2.2f} : Vector3{2.0f, 1.0f, 1.7f};
         BoxCollider* volume = TriggerBox(s, "Pocket " + std::to_string(id), holder, volumeCentre, volumeSize);
         parts.pockets[static_cast<size_t>(id - 1)] = &volume->gameObject();
+        volume->gameObject().AddComponent<AudioSource>()->clip = ui::ArtClip("pocket");
         float hole = corner ? 2.2f : 2.3f;
         MeshObject(s, "Pocket Liner", &volume->gameObject(), platform::MeshKind::disc,
                    {c.x, G::kRailHeight + 0.015f, c.z}, {hole + 0.5f, 1.0f, hole + 0.5f}, Mat(kPocketLiner, "", 0.3f));
@@ -304,7 +305,7 @@ GameObject* BuildBall(Scene& s, int number, Vector3 position, GameObject* tableO
     Color paint = number == 0 ? Color::Hex(0xF7F3E8) : assets::PaintOf(assets::BallColorOfNumber(number));
     look->material = Mat(number == 0 ? Color::White() : Color::White(), assets::BallTextureName(number), 0.9f);
     if (look->material.texture == 0) look->material.color = paint;
-    ball->AddComponent<AudioSource>();
+    ball->AddComponent<AudioSource>()->clip = ui::ArtClip("ball_click");
     auto* shadow = ball->AddComponent<FakeShadowController>();
     shadow->table = tableObject;
     if (number != 0) {
@@ -371,6 +372,7 @@ void BuildBalls(Scene& s, const TableSettings& settings, TableParts& parts) {
     if (settings.flavour == Flavour::computer) {
         auto* launcher = white->AddComponent<WhiteBallLauncherAI>();
         launcher->speed = settings.launcherSpeed;
+        launcher->launchSound = ui::ArtClip("cue_strike");
         launcher->outline = outline;
         launcher->threshold = aimPoint;
         launcher->arrows = arrows;
