@@ -579,7 +579,9 @@ void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
     fill->cornerRadius = 20.0f;
     fill->raycastTarget = false;
     GameObject* handleArea = ui::MakeElement(sliderObject, "Handle Slide Area", {{0.0f, 0.0f}, {96.0f, 600.0f}});
-    Image* handle = ui::MakeImage(handleArea, "Handle", {{0.0f, 0.0f}, {84.0f, 30.0f}}, Color::White(), "button");
+    // The slider stretches its handle across the slide area, so the width here is what it adds:
+    // a little narrower than the track.
+    Image* handle = ui::MakeImage(handleArea, "Handle", {{0.0f, 0.0f}, {-12.0f, 30.0f}}, Color::White(), "button");
     handle->cornerRadius = 18.0f;
     handle->raycastTarget = false;
     auto* slider = sliderObject->AddComponent<Slider>();
