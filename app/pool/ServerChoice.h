@@ -1,8 +1,9 @@
 #pragma once
 // Which multiplayer server the client talks to: --server host:port, else
-// POOL_SERVER, else the default local address. Playing online out of the box
-// will start a local pool-server here when neither is given; until then the
-// client tries the default address and the game offers offline play.
+// POOL_SERVER, else the default local address, where a pool-server of this
+// build is started (on loopback, in its own session) when none listens yet, so
+// two windows on one machine meet online out of the box. POOL_NO_LOCAL_SERVER
+// set to anything turns that start off.
 #include "backends/net/ClientSettings.h"
 
 namespace pool::app {
