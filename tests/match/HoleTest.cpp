@@ -58,7 +58,7 @@ TEST_F(HoleCall, CalledPocketIsGreenForTheCallerAndRedForTheOpponentAndTheOthers
     EXPECT_EQ(ShownCount(*a), 1);
     EXPECT_EQ(ShownCount(*b), 1);
     EXPECT_TRUE(a->holes[2]->declared);
-    EXPECT_FALSE(b->holes[2]->declared) << "Choose_RPC must not run on the caller's peer only";
+    EXPECT_FALSE(b->holes[2]->declared) << "the opponent only sees the call";
 }
 
 TEST_F(HoleCall, WithTheCalledPocketDecidingTheBlackBallTheCalledPocketWinsAndAnyOtherLoses) {

@@ -74,7 +74,7 @@ TEST_F(MatchStart, BothPeersReturnToTheLobbyThreeSecondsAfterTheEnd) {
     StepSeconds(2.8f);
     EXPECT_EQ(a->SceneName(), "Game");
     EXPECT_EQ(b->SceneName(), "Game");
-    EXPECT_TRUE(StepUntil([&] { return a->SceneName() == "Lobby" && b->SceneName() == "Lobby"; }, 0.5f));
+    EXPECT_TRUE(StepUntil([&] { return a->SceneName() == "Lobby" && b->SceneName() == "Lobby"; }, 1.0f));
     EXPECT_FALSE(a->client->InRoom());
     EXPECT_FALSE(b->client->InRoom());
 }

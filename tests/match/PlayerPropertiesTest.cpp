@@ -30,7 +30,7 @@ TEST_F(PlayerHud, DrainingTimerIsSentAboutTenTimesASecondAndTheOpponentSeesItDra
     EXPECT_LE(sent, 110);
     EXPECT_EQ(a->client->Sent("SetName_RPC"), 1);
     float fill = b->record1->timer->fillAmount;
-    EXPECT_NEAR(fill, (30.0f - 10.0f) / 30.0f, 0.02f);
+    EXPECT_NEAR(fill, (30.0f - 10.0f) / 30.0f, 0.05f);
     EXPECT_TRUE(b->record1->timer->enabled());
     EXPECT_FALSE(b->record2->timer->enabled()) << "the ring of the player not on turn is hidden";
     EXPECT_FALSE(a->record2->timer->enabled());

@@ -291,7 +291,7 @@ protected:
     void Step() {
         if (a) a->rig->RunFrames(1);
         if (b) b->rig->RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     // Steps until the predicate holds, at most `seconds` of game time and 20 s of wall time.
     bool StepUntil(const std::function<bool()>& done, float seconds = 5.0f) {
