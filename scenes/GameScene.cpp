@@ -107,6 +107,7 @@ void AttachLauncher(const T::TableParts& parts, float speed) {
     launcher->tableXRight = G::kHalfLength - G::kBallRadius;
     launcher->tableYUp = G::kHalfWidth - G::kBallRadius;
     launcher->tableYDown = -(G::kHalfWidth - G::kBallRadius);
+    if (auto* outline = parts.outline->GetComponent<WhiteBallOutline>()) outline->WballLauncher = launcher;
 }
 
 void AttachLaunchButton(const T::TableParts& parts) {

@@ -8,6 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics/Collider.h"
+#include "shot/Ball.h"
+#include "shot/WhiteBallLauncher.h"
 
 namespace pool {
 
@@ -19,6 +21,13 @@ void SetLine(LineRenderer* line, Vector3 a, Vector3 b) {
     if (!line || line->positionCount() < 2) return;
     line->SetPosition(0, a);
     line->SetPosition(1, b);
+}
+
+// The ball object (online or computer match) a collider belongs to.
+GameObject* BallObject(Collider& collider) {
+    if (BallAI* ball = collider.gameObject().GetComponentInParent<BallAI>()) return &ball->gameObject();
+    if (Ball* ball = collider.gameObject().GetComponentInParent<Ball>()) return &ball->gameObject();
+    return nullptr;
 }
 
 }  // namespace
@@ -44,31 +53,42 @@ WhiteBallOutline::Deflection WhiteBallOutline::Deflect(Vector2 p, Vector2 q, Vec
 
 void WhiteBallOutline::Start() {
     WballLauncher_AI = scene().FindFirst<WhiteBallLauncherAI>(true);
+    if (!WballLauncher) WballLauncher = scene().FindFirst<WhiteBallLauncher>(true);
     line1 = gameObject().GetComponent<LineRenderer>();
 }
 
 void WhiteBallOutline::OnTriggerStay(Collider& other) {
-    BallAI* ball = other.gameObject().GetComponentInParent<BallAI>();
-    WhiteBallLauncherAI* launcher = WballLauncher_AI.Get();
-    if (!ball || !launcher) return;
-    Vector3 velocity = launcher->CalculateVelocity(1.0f);
+    GameObject* ball = BallObject(other);
+    if (!ball) return;
+    Vector3 velocity;
+    if (WhiteBallLauncherAI* launcher = WballLauncher_AI.Get())
+        velocity = launcher->CalculateVelocity(1.0f);
+    else if (WhiteBallLauncher* online = WballLauncher.Get())
+        velocity = online->CalculateVelocity(1.0f);
+    else
+        return;
     Vector3 ghost = transform().position();
-    Vector3 target = ball->transform().position();
+    Vector3 target = ball->transform.position();
     Vector2 p{ghost.x, ghost.z};
     Vector2 q{target.x, target.z};
     Deflection d = Deflect(p, q, {velocity.x, velocity.z});
     if (!d.valid) return;
-    if (d.farSide) launcher->Detach();
+    if (d.farSide) {
+        if (WhiteBallLauncherAI* launcher = WballLauncher_AI.Get())
+            launcher->Detach();
+        else if (WhiteBallLauncher* online = WballLauncher.Get())
+            online->Detach();
+    }
     SetLine(line1.Get(), {p.x, kLineHeight, p.y}, {p.x + d.cue.x, kLineHeight, p.y + d.cue.y});
-    SetLine(ball->gameObject().GetComponent<LineRenderer>(), {q.x, kLineHeight, q.y},
+    SetLine(ball->GetComponent<LineRenderer>(), {q.x, kLineHeight, q.y},
             {q.x + d.object.x, kLineHeight, q.y + d.object.y});
 }
 
 void WhiteBallOutline::OnTriggerExit(Collider& other) {
-    BallAI* ball = other.gameObject().GetComponentInParent<BallAI>();
+    GameObject* ball = BallObject(other);
     if (!ball) return;
     SetLine(line1.Get(), {}, {});
-    SetLine(ball->gameObject().GetComponent<LineRenderer>(), {}, {});
+    SetLine(ball->GetComponent<LineRenderer>(), {}, {});
 }
 
 }  // namespace pool

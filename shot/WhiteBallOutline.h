@@ -9,11 +9,13 @@
 
 namespace pool {
 
+class WhiteBallLauncher;
 class WhiteBallLauncherAI;
 
 class WhiteBallOutline : public Component {
 public:
-    Handle<WhiteBallLauncherAI> WballLauncher_AI;
+    Handle<WhiteBallLauncherAI> WballLauncher_AI;  // the computer match's, if the scene has one
+    Handle<WhiteBallLauncher> WballLauncher;       // the online match's
     Handle<LineRenderer> line1;  // the cue ball's deflection line
 
     static constexpr float kLineHeight = 1.0f;     // world y of the deflection lines
