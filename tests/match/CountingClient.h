@@ -17,6 +17,7 @@ public:
 
     std::map<std::string, int, std::less<>> sent;  // calls sent, by method
     std::vector<float> timesSent;                   // the "SetTimer_RPC" values, in order
+    int storedSent = 0;  // buffered calls that add an item to the room's buffer (not replace-latest)
     int Sent(const std::string& method) const {
         auto it = sent.find(method);
         return it == sent.end() ? 0 : it->second;
@@ -48,6 +49,9 @@ public:
                  const platform::RpcSendOptions& options) override {
         if (inner_->InRoom()) {
             ++sent[std::string(method)];
+            bool buffered = options.target == platform::RpcTarget::allBuffered ||
+                            options.target == platform::RpcTarget::othersBuffered;
+            if (buffered && !options.replaceLatest) ++storedSent;
             if (method == "SetTimer_RPC" && args.size() == 1 && std::holds_alternative<float>(args[0]))
                 timesSent.push_back(std::get<float>(args[0]));
         }
