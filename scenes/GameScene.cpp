@@ -20,6 +20,8 @@
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
 #include "match/Table.h"
+#include "online/Chat.h"
+#include "online/PlayersOnline.h"
 #include "profile/AvatarManager.h"
 #include "profile/Bank.h"
 #include "scenes/SceneCatalog.h"
@@ -164,6 +166,61 @@ void AttachKindMenu(Scene& s, const T::TableParts& parts) {
     panel->SetActive(false);
 }
 
+// Quick chat: each seat has a chat button under its panel, a menu of the seven
+// messages and a speech bubble; the chat shows only the local player's button.
+void AttachChat(Scene& s, const T::TableParts& parts) {
+    GameObject* chatObject = s.CreateObject("Chat");
+    AddView(chatObject, viewId::kChat);
+    Chat* chat = chatObject->AddComponent<Chat>();
+    Handle<Chat> handle = chat;
+    for (int seat = 1; seat <= 2; ++seat) {
+        float side = seat == 1 ? -1.0f : 1.0f;
+        std::string n = std::to_string(seat);
+        Button* open = ui::MakeButton(parts.canvas, "Chat Button " + n, "Chat",
+                                      {{side * 280.0f, -190.0f}, {150.0f, 64.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}}, nullptr,
+                                      ui::ButtonStyle::primary, 30.0f);
+        GameObject* menu = ui::MakePanel(parts.canvas, "Chat Menu " + n,
+                                         {{side * 500.0f, -520.0f}, {420.0f, 560.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}});
+        for (int m = 1; m <= static_cast<int>(chat->message.size()); ++m) {
+            ui::MakeButton(menu, "Chat Message " + std::to_string(m), chat->message[static_cast<size_t>(m - 1)],
+                           {{0.0f, 240.0f - 76.0f * (m - 1)}, {380.0f, 66.0f}},
+                           [handle, seat, m] {
+                               if (Chat* c = handle.Get()) c->WriteMessage(seat, m);
+                           },
+                           ui::ButtonStyle::primary, 28.0f);
+        }
+        Image* bubble = ui::MakeImage(parts.canvas, "Chat Bubble " + n,
+                                      {{side * 500.0f, -170.0f}, {420.0f, 80.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}},
+                                      Color::White(), "button");
+        bubble->cornerRadius = 30.0f;
+        bubble->raycastTarget = false;
+        ui::MakeLabel(&bubble->gameObject(), "Chat Text", "", {{0.0f, 0.0f}, {400.0f, 70.0f}}, 32.0f,
+                      Color::Hex(0x0A1B2B));
+        if (seat == 1) {
+            chat->chatButton1 = open;
+            chat->chatMenu1 = menu;
+            chat->chatDisplay1 = bubble;
+            open->AddListener([handle] {
+                if (Chat* c = handle.Get()) c->EnableMenu1();
+            });
+        } else {
+            chat->chatButton2 = open;
+            chat->chatMenu2 = menu;
+            chat->chatDisplay2 = bubble;
+            open->AddListener([handle] {
+                if (Chat* c = handle.Get()) c->EnableMenu2();
+            });
+        }
+    }
+}
+
+void AttachWatchdog(Scene& s, const T::TableParts& parts) {
+    Text* notice = ui::MakeLabel(parts.canvas, "Players Online Notice", "",
+                                 {{0.0f, 0.0f}, {1400.0f, 90.0f}}, 44.0f, ui::theme::kGold);
+    notice->bold = true;
+    s.CreateObject("Players Online")->AddComponent<PlayersOnline>()->ui = notice;
+}
+
 void BuildGame(Scene& s) {
     T::TableSettings settings;
     settings.flavour = T::Flavour::online;
@@ -213,6 +270,8 @@ void BuildGame(Scene& s) {
     UseOnlineSpinPad(s, parts);
     AttachBallHud(parts);
     AttachRecords(parts);
+    AttachChat(s, parts);
+    AttachWatchdog(s, parts);
     s.CreateObject("Table State Log")->AddComponent<TableStateLog>();
 }
 
