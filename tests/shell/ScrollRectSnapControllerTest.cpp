@@ -19,10 +19,9 @@ struct Carousel {
     Button* forward = nullptr;
 
     Carousel() {
-        r.Load("Game");
-        GameObject* canvas = r.Find("Canvas");
         // As a scene builder would: the fields are set before the components wake.
         r.engine().BeginBuild();
+        GameObject* canvas = scenes::ui::MakeCanvas(r.scene(), "Canvas");
         GameObject* view = scenes::ui::MakeElement(canvas, "List", {{0, 0}, {400, 300}});
         view->AddComponent<Image>();
         GameObject* items = scenes::ui::MakeElement(view, "Content", {{0, 0}, {400, 300}});
