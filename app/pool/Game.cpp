@@ -4,6 +4,8 @@
 
 #include "app/pool/ServerChoice.h"
 #include "assets/AssetLibrary.h"
+#include "backends/ads/HouseAds.h"
+#include "backends/ads/NullAds.h"
 #include "backends/bullet/BulletWorld.h"
 #include "backends/headless/HeadlessInput.h"
 #include "backends/headless/HeadlessRenderer.h"
@@ -50,6 +52,12 @@ struct Game::Parts {
     std::unique_ptr<platform::AudioDevice> audio;
     std::unique_ptr<headless::HeadlessInput> headlessInput;
     std::unique_ptr<driver::ScriptInput> scriptInput;
+    // The window build's adverts draw over the game and take its input while a card is in front.
+    std::unique_ptr<ads::HouseAds> houseAds;
+    std::unique_ptr<ads::HouseAdsRenderer> houseAdsRenderer;
+    std::unique_ptr<ads::HouseAdsInput> houseAdsInput;
+    std::unique_ptr<ads::NullBannerInterstitialSdk> nullBannerAds;
+    std::unique_ptr<ads::NullLocationInterstitialSdk> nullLocationAds;
     std::unique_ptr<platform::PhysicsWorld> physics;
     std::unique_ptr<sqlite::SqliteSettingsStore> settings;
     std::unique_ptr<platform::MultiplayerClient> multiplayer;
@@ -143,15 +151,42 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
     scenes::ui::SetArt(p.assets.get());
     double assetsMs = MillisecondsSince(phase);
 
+    platform::Renderer* renderer = p.renderer.get();
+    platform::BannerInterstitialSdk* bannerAds = nullptr;
+    platform::LocationInterstitialSdk* locationAds = nullptr;
+    if (options.headless) {
+        p.nullBannerAds = std::make_unique<ads::NullBannerInterstitialSdk>();
+        p.nullLocationAds = std::make_unique<ads::NullLocationInterstitialSdk>();
+        bannerAds = p.nullBannerAds.get();
+        locationAds = p.nullLocationAds.get();
+    } else {
+        // Advert loads count in the loop's frame time: a --fixed-dt run shows its cards on the same frames.
+        Game* self = game.get();
+        const assets::AssetLibrary* library = p.assets.get();
+        p.houseAds = std::make_unique<ads::HouseAds>(
+            [self] { return self->frameSeconds_; },
+            [library](std::string_view name) { return library->FindImage(name) ? library->Texture(name) : 0; });
+        sdl::SdlWindow* window = p.window.get();
+        p.houseAdsRenderer = std::make_unique<ads::HouseAdsRenderer>(*p.renderer, *p.houseAds,
+                                                                     [window] { return window->ScreenSize(); });
+        p.houseAdsInput = std::make_unique<ads::HouseAdsInput>(*input, *p.houseAds);
+        renderer = p.houseAdsRenderer.get();
+        input = p.houseAdsInput.get();
+        bannerAds = p.houseAds.get();
+        locationAds = p.houseAds.get();
+    }
+
     EngineServices services;
     services.physics = p.physics.get();
     services.input = input;
-    services.renderer = p.renderer.get();
+    services.renderer = renderer;
     services.audio = p.audio.get();
     services.settings = p.settings.get();
     services.multiplayer = p.multiplayer.get();
     services.date = p.date.get();
     services.random = p.random.get();
+    services.bannerAds = bannerAds;
+    services.locationAds = locationAds;
     p.engine = std::make_unique<Engine>(services);
 
     phase = Clock::now();
@@ -217,6 +252,7 @@ bool Game::Frame(float dt) {
     }
 
     Clock::time_point frameStart = Clock::now();
+    frameSeconds_ += dt;
     p.engine->Frame(dt);
     if (p.window) p.window->SwapBuffers();
     ++framesRun_;

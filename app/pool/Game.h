@@ -49,6 +49,7 @@ private:
     double startupMs_ = 0;
     std::string startupDetail_;
     int framesRun_ = 0;
+    double frameSeconds_ = 0;  // frame time the loop has given so far (the house adverts' clock)
     bool running_ = true;
     int exitCode_ = kExitOk;
 };
