@@ -5,6 +5,8 @@
 
 #include "assets/AssetLibrary.h"
 #include "assets/BallPalette.h"
+#include "scenes/table/ClothStop.h"
+#include "scenes/table/CushionNose.h"
 #include "scenes/table/TableTuning.h"
 #include "computer/LaunchButtonAI.h"
 #include "computer/WhiteBallLauncherAI.h"
@@ -62,7 +64,8 @@ constexpr Color kTableBase = Color::Hex(0x22140C);
 // solids and stripes mixed, a solid and a stripe in the two back corners.
 constexpr std::array<int, 15> kRackOrder = {1, 9, 2, 10, 8, 3, 11, 4, 12, 5, 6, 13, 7, 14, 15};
 
-constexpr float kRackGap = 0.02f;  // units between racked balls, so none start overlapping
+// A tight rack, as a real triangle leaves it: gaps send the break down a few chains of balls.
+constexpr float kRackGap = 0.005f;  // units between racked balls, so none start overlapping
 
 Color ClothColor(Cloth cloth) {
     switch (cloth) {
@@ -152,6 +155,11 @@ void BallBody(GameObject* ball) {
     body->SetRestitution(kTuning.ballRestitution);
     body->SetUseContinuousCollision(true);
     ball->AddComponent<SphereCollider>()->SetRadius(G::kBallRadius);
+    auto* stop = ball->AddComponent<ClothStop>();
+    stop->stopSpeed = kTuning.clothStopSpeed;
+    stop->deceleration = kTuning.clothStopDeceleration;
+    stop->restHeight = G::kBallY;
+    stop->ballRadius = G::kBallRadius;
 }
 
 void BuildCamera(Scene& s, TableParts& parts) {
@@ -208,7 +216,7 @@ void BuildCushionsAndRails(Scene& s, const TableSettings& settings, TableParts& 
     platform::Material cushionLook = Mat(Darker(ClothColor(settings.cloth), 0.78f), "cloth");
     GameObject* holder = s.CreateObject("Cushions");
     // The boxes' look is a unit box scaled by the object, so the colliders are sized 1 and scaled.
-    auto scaledCushion = [&](float x0, float x1, float z0, float z1) {
+    auto scaledCushion = [&](float x0, float x1, float z0, float z1, Vector3 inward) {
         GameObject* o = s.CreateObject("Cushion", holder);
         o->transform.SetPosition({(x0 + x1) * 0.5f, h * 0.5f, (z0 + z1) * 0.5f});
         o->transform.SetLocalScale({x1 - x0, h, z1 - z0});
@@ -218,6 +226,9 @@ void BuildCushionsAndRails(Scene& s, const TableSettings& settings, TableParts& 
         auto* look = o->AddComponent<MeshRenderer>();
         look->mesh = platform::MeshKind::box;
         look->material = cushionLook;
+        auto* nose = o->AddComponent<CushionNose>();
+        nose->inward = inward;
+        nose->ballRadius = G::kBallRadius;
         parts.cushions.push_back(o);
     };
     const float c = G::kCornerGap;
@@ -225,11 +236,11 @@ void BuildCushionsAndRails(Scene& s, const TableSettings& settings, TableParts& 
     for (float side : {-1.0f, 1.0f}) {
         float zIn = side * W;
         float zOut = side * (W + t);
-        scaledCushion(-(L - c), -sg, std::min(zIn, zOut), std::max(zIn, zOut));
-        scaledCushion(sg, L - c, std::min(zIn, zOut), std::max(zIn, zOut));
+        scaledCushion(-(L - c), -sg, std::min(zIn, zOut), std::max(zIn, zOut), {0.0f, 0.0f, -side});
+        scaledCushion(sg, L - c, std::min(zIn, zOut), std::max(zIn, zOut), {0.0f, 0.0f, -side});
         float xIn = side * L;
         float xOut = side * (L + t);
-        scaledCushion(std::min(xIn, xOut), std::max(xIn, xOut), -(W - c), W - c);
+        scaledCushion(std::min(xIn, xOut), std::max(xIn, xOut), -(W - c), W - c, {-side, 0.0f, 0.0f});
     }
 
     // Wooden rails all round, solid, with the pocket holes drawn over them.

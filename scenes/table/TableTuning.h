@@ -9,10 +9,10 @@
 // rollingB * frictionA, so the cloth and cushions carry the other half of
 // each pair value named below.
 //
-// Measured on the racked test table: a full-power break rests after 9-12 s;
-// a half-power straight shot from the head spot rolls the centre ball to the
-// foot cushion and back, about 27 units; a rolling ball slows by about
-// 0.3 units/s². The world caps one step's rolling-friction impulse at the
+// Measured on the match table over sixteen full-power breaks across the rack's
+// face: 0.44 balls pocketed on average, rest after 10.6 s on average and 12.8 s
+// at worst. On the bare racked test table a half-power straight shot rolls the
+// object ball more than 24 units. The world caps one step's rolling-friction impulse at the
 // combined coefficient, so that deceleration holds for this fixed step only.
 
 namespace pool::scenes::table {
@@ -35,16 +35,22 @@ struct TableTuning {
     // Light damping; the rolling friction does most of the slowing and stops
     // balls dead instead of letting them creep.
     float ballLinearDamping = 0.05f;   // fraction of velocity removed per second
-    float ballAngularDamping = 0.1f;   // fraction of spin removed per second
-    float ballFriction = 0.22f;          // ball-ball 0.05, ball-cloth 0.2
+    float ballAngularDamping = 0.2f;   // fraction of spin removed per second
+    float ballFriction = 0.22f;          // ball-ball 0.05, ball-cloth 0.11
     float ballRollingFriction = 0.002f;  // units; with the cloth 0.0018
     float ballRestitution = 0.975f;      // ball-ball 0.95
 
-    float clothFriction = 0.9f;
+    // Slicker than real cloth: a full-power shot here is a fifth of a real break, and a
+    // cue ball still sliding when it meets the rack brings more of it to the rack.
+    float clothFriction = 0.5f;
     float clothRestitution = 0.0f;  // a dropped ball does not bounce
     float clothRollingFriction = 0.0f;
     float cushionFriction = 1.0f;       // ball-cushion 0.22
     float cushionRestitution = 0.82f;   // ball-cushion 0.8
+
+    // Below this speed the cloth brakes a rolling ball hard, as real cloth does.
+    float clothStopSpeed = 0.8f;         // units per second
+    float clothStopDeceleration = 2.0f;  // units per second²
 
     float fullPowerSpeed = 30.0f;  // units per second of a full-power shot
     float restSpeed = 0.02f;       // units per second; every component at most this is at rest
