@@ -91,8 +91,8 @@ void PlayerAI::Update() {
         }
     }
 
-    if (GMAI && engine().Settings().GetInt(SavedData::CATEGORY_KEY) != 1 && !GMAI->holeDeclaration && hasTurn &&
-        scoredBalls == kBallsPerGroup && isLocal && !choseHole)
+    if (GMAI && !GMAI->holeDeclaration && hasTurn && scoredBalls == kBallsPerGroup && isLocal && !choseHole &&
+        engine().Settings().GetInt(SavedData::CATEGORY_KEY) != 1)
         ChooseHole();
 
     if (HasPlayerWon()) {

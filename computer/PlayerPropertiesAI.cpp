@@ -10,12 +10,15 @@
 
 namespace pool {
 
-void PlayerPropertiesAI::Start() { launchbutton = scene().FindFirst<LaunchButtonAI>(); }
+void PlayerPropertiesAI::Start() {
+    launchbutton = scene().FindFirst<LaunchButtonAI>();
+    for (PlayerAI* seat : scene().FindAll<PlayerAI>()) seats.emplace_back(seat);
+    rewardScene = engine().Scenes().ActiveSceneName() == "RewardCoinsScene";
+}
 
 void PlayerPropertiesAI::Update() {
-    bool rewardScene = engine().Scenes().ActiveSceneName() == "RewardCoinsScene";
-    for (PlayerAI* seat : scene().FindAll<PlayerAI>()) {
-        if (seat->id != id) continue;
+    for (const Handle<PlayerAI>& seat : seats) {
+        if (!seat || seat->id != id) continue;
         if (seat->hasTurn) {
             if (timer) timer->SetEnabled(true);
             continue;

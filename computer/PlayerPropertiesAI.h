@@ -2,6 +2,8 @@
 // The HUD record of one seat: name, avatar and a turn marker shown while the
 // seat holds the turn. In the reward-coins challenge it reports every frame
 // on which its seat lacks the turn.
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ui/Image.h"
@@ -10,6 +12,7 @@
 namespace pool {
 
 class LaunchButtonAI;
+class PlayerAI;
 
 class PlayerPropertiesAI : public Component {
 public:
@@ -20,6 +23,8 @@ public:
     float initialTime = 30.0f;  // seconds
     float time = 30.0f;         // seconds
     Handle<LaunchButtonAI> launchbutton;
+    std::vector<Handle<PlayerAI>> seats;  // found once at start
+    bool rewardScene = false;            // the reward-coins challenge, found once at start
 
     void Start() override;
     void Update() override;

@@ -17,6 +17,8 @@ void WhiteBallLauncherAI::Start() {
     if (GameObject* lineObject = scene().Find("Line")) lineRenderer = lineObject->GetComponent<LineRenderer>();
     mainCamera = Camera::Main(scene());
     GMAI = scene().FindFirst<GameManagerAI>();
+    for (PlayerAI* seat : scene().FindAll<PlayerAI>()) seats.emplace_back(seat);
+    cueObject = scene().FindWithTag("Cue");
     body = gameObject().GetComponent<RigidBody>();
     sphere = gameObject().GetComponent<SphereCollider>();
     audioSource = gameObject().GetComponent<AudioSource>();
@@ -41,7 +43,7 @@ void WhiteBallLauncherAI::Update() {
     } else if (aim) {
         // Undoes the hold of a re-spotted cue ball once the human aims.
         if (body) body->SetKinematic(false);
-        if (GameObject* cue = scene().FindWithTag("Cue")) cue->transform.SetPosition(transform().position());
+        if (GameObject* cue = cueObject.Get()) cue->transform.SetPosition(transform().position());
         if (mouseDown) DragStep();
         if (lineRenderer) lineRenderer->SetPosition(0, transform().position());
         SetOutlineShown(true);
@@ -180,8 +182,8 @@ void WhiteBallLauncherAI::DisableAim() {
 }
 
 bool WhiteBallLauncherAI::LocalPlayerHasFreeBall() const {
-    for (PlayerAI* seat : scene().FindAll<PlayerAI>())
-        if (seat->isLocal && seat->freeBall) return true;
+    for (const Handle<PlayerAI>& seat : seats)
+        if (seat && seat->isLocal && seat->freeBall) return true;
     return false;
 }
 
@@ -206,8 +208,8 @@ void WhiteBallLauncherAI::Launch(float magnitude) {
 void WhiteBallLauncherAI::SendVelocity(Vector3 velocity) {
     if (body) body->SetVelocity(velocity);
     int onTurn = GMAI ? GMAI->playerHasTurn : 0;
-    for (PlayerAI* seat : scene().FindAll<PlayerAI>())
-        if (seat->id == onTurn) seat->BallLaunched();
+    for (const Handle<PlayerAI>& seat : seats)
+        if (seat && seat->id == onTurn) seat->BallLaunched();
 }
 
 void WhiteBallLauncherAI::LaunchAI(Vector3 velocity) {

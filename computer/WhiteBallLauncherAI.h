@@ -3,6 +3,8 @@
 // the aim line and ghost ball, snapped aiming around a ball, ball in hand
 // (pick up, carry inside the table, put down), the human launch and the
 // computer's launch. It carries the spin correction the spin pad writes.
+#include <vector>
+
 #include "common/Vector3.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -99,6 +101,9 @@ private:
     Handle<SphereCollider> sphere;
     Handle<AudioSource> audioSource;
     Handle<GameManagerAI> GMAI;
+    // The seats and the cue, found once: the scene never adds or removes them.
+    std::vector<Handle<PlayerAI>> seats;
+    Handle<GameObject> cueObject;
 };
 
 }  // namespace pool
