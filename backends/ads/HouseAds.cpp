@@ -11,7 +11,8 @@ namespace {
 
 const std::vector<HouseCard>& Cards() {
     static const std::vector<HouseCard> cards = {
-        {"New cues in the Cue Shop", "Sharper looks for your break. Open the Cue Shop from the menu.", "cue_3"},
+        {"New cues in the Cue Shop", "Sharper looks for your break. Open the Cue Shop from the menu.", "cue_3",
+         1024.0f / 32.0f},
         {"Spin the Wheel of Fortune", "Free coins every day: one spin a day from the main menu.", "wheel"},
         {"Your daily reward is waiting", "Collect free coins once a day in the main menu.", "coin"},
     };
@@ -160,8 +161,14 @@ void HouseAds::AppendDraws(platform::DrawList& list, Vector2 screen) const {
     list.ui.push_back(Quad({c.x - 6 * unit, c.y - 6 * unit, c.width + 12 * unit, c.height + 12 * unit}, kCardEdge, 30 * unit));
     list.ui.push_back(Quad(c, kCard, 26 * unit));
     platform::TextureId picture = textures_ ? textures_(card.picture) : 0;
-    float pictureSide = c.height * 0.42f;
-    platform::Rect pictureRect{c.x + (c.width - pictureSide) * 0.5f, c.y + c.height * 0.36f, pictureSide, pictureSide};
+    // The picture fits a box of the card's width by 42% of its height, its aspect kept.
+    float boxWidth = c.width * 0.8f;
+    float boxHeight = c.height * 0.42f;
+    float pictureWidth = std::min(boxWidth, boxHeight * card.aspect);
+    float pictureHeight = pictureWidth / card.aspect;
+    platform::Rect pictureRect{c.x + (c.width - pictureWidth) * 0.5f,
+                               c.y + c.height * 0.36f + (boxHeight - pictureHeight) * 0.5f, pictureWidth,
+                               pictureHeight};
     if (picture != 0) list.ui.push_back(Quad(pictureRect, Color::White(), 0, picture));
     list.ui.push_back(Label({c.x + 40 * unit, c.y + c.height * 0.80f, c.width - 80 * unit, c.height * 0.14f}, card.title,
                             60 * unit, kCardEdge, true));

@@ -26,6 +26,7 @@ struct HouseCard {
     std::string title;
     std::string line;
     std::string picture;  // generated picture name
+    float aspect = 1.0f;  // picture width over height, kept when drawn
 };
 
 class HouseAds final : public platform::BannerInterstitialSdk, public platform::LocationInterstitialSdk {
