@@ -20,7 +20,13 @@ namespace pool::scenes {
 namespace {
 
 constexpr int kBlackBallNumber = 8;
-constexpr float kBlackBallShare = 0.55f;  // of the way from the cue ball to the pocket
+// Units on the cloth. An aim that meets a ball puts the ghost ball 0.2 towards
+// -z of it, so a shot at the black from the cue ball's spot meets it below its
+// centre and cuts it about 11 degrees towards +z: from here that cut, with the
+// throw of the contact, runs into the (+x, +z) corner pocket at any firm power,
+// while an aim along the straight line to the pocket misses the black.
+constexpr float kBlackBallX = 6.665f;
+constexpr float kBlackBallZ = 3.5f;
 
 GameObject* ResultPopup(GameObject* canvas, std::string_view name, std::string_view title, std::string_view body,
                         bool withButton) {
@@ -42,12 +48,9 @@ void BuildRewardCoinsScene(Scene& s) {
     settings.seat2Name = "";
     table::TableParts parts = table::BuildTable(s, settings);
 
-    // Only the cue ball and the black ball are played; the black waits on the
-    // straight line from the cue ball's spot to the (+x, +z) corner pocket.
+    // Only the cue ball and the black ball are played.
     Vector3 cueSpot = parts.whiteBall.object->transform.position();
-    Vector3 towardsPocket = table::PocketCentre(1) - cueSpot;
-    Vector3 blackSpot = cueSpot + towardsPocket * kBlackBallShare;
-    blackSpot.y = cueSpot.y;
+    Vector3 blackSpot{kBlackBallX, cueSpot.y, kBlackBallZ};
     for (table::BallParts& ball : parts.balls) {
         if (!ball.object) continue;
         if (ball.number == kBlackBallNumber)
