@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "computer/BallAI.h"
+#include "engine/render/LineRenderer.h"
+#include "shot/WhiteBallOutline.h"
+#include "tests/table/AiTable.h"
+
+namespace pool::test {
+namespace {
+
+void ExpectNear(Vector2 a, Vector2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+}
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+
+TEST(WhiteBallOutline, DeflectionSplitsTheShotAlongAndAcrossTheLineOfCentres) {
+    struct Case {
+        Vector2 ghost;
+        Vector2 ball;
+        Vector2 shot;
+        Vector2 cue;
+        Vector2 object;
+        float angle;  // degrees
+        bool farSide;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1, 0}, {1, 0}, {0, 0}, {1, 0}, 180.0f, false},           // straight on
+        {{0, 1}, {1, 0}, {1, 0}, {0.5f, 0.5f}, {0.5f, -0.5f}, 135.0f, false},  // a half-ball cut
+        {{2, 0}, {1, 0}, {1, 0}, {0, 0}, {1, 0}, 0.0f, true},               // beyond the ball
+        {{1.5f, 0.866f}, {1, 0}, {1, 0}, {0.75f, -0.433f}, {0.25f, 0.433f}, 60.0f, true},
+        {{0.658f, 0.94f}, {1, 0}, {1, 0}, {0.883f, 0.321f}, {0.117f, -0.321f}, 110.0f, false},
+    };
+    for (const Case& c : cases) {
+        WhiteBallOutline::Deflection d = WhiteBallOutline::Deflect(c.ghost, c.ball, c.shot);
+        ASSERT_TRUE(d.valid);
+        SCOPED_TRACE(c.angle);
+        EXPECT_NEAR(d.angle, c.angle, 0.05f);
+        EXPECT_EQ(d.farSide, c.farSide);
+        EXPECT_NEAR(d.cue.x, c.cue.x, 2e-3f);
+        EXPECT_NEAR(d.cue.y, c.cue.y, 2e-3f);
+        EXPECT_NEAR(d.object.x, c.object.x, 2e-3f);
+        EXPECT_NEAR(d.object.y, c.object.y, 2e-3f);
+        ExpectNear(d.cue + d.object, c.shot);
+    }
+    EXPECT_FALSE(WhiteBallOutline::Deflect({1, 0}, {1, 0}, {1, 0}).valid);
+}
+
+// The computer match's table with the ghost ball held where the test puts it: the aim point
+// sits on the cue ball, so the launcher's ray search never moves the ghost ball.
+struct GhostOnTable {
+    GhostOnTable() {
+        WhiteBallLauncherAI& l = t.Launcher();
+        l.threshold->transform.SetPosition(l.transform().position());
+        l.outline->SetActive(true);
+        t.rig->RunFrames(1);
+    }
+    void PutGhost(Vector3 p) {
+        t.Launcher().outline->transform.SetPosition(p);
+        t.rig->RunFrames(2);
+    }
+    LineRenderer& Line(const std::string& name) { return *t.scene().Find(name)->GetComponent<LineRenderer>(); }
+    AiTable t;
+};
+
+TEST(WhiteBallOutline, OverlappingABallDrawsBothLinesAtHeightOneAndLeavingClearsThem) {
+    GhostOnTable g;
+    // The cue ball is at (-10, 0.5, 0); "Yellow Ball", the apex, at (10, 0.5, 0).
+    Vector3 apex = g.t.scene().Find("Yellow Ball")->transform.position();
+    Vector3 cueBall = g.t.Launcher().transform().position();
+    Vector3 ghost = apex + Vector3{-0.6f, 0.0f, 0.6f};
+    g.PutGhost(ghost);
+    WhiteBallOutline::Deflection d = WhiteBallOutline::Deflect(
+        {ghost.x, ghost.z}, {apex.x, apex.z}, Vector2{ghost.x - cueBall.x, ghost.z - cueBall.z}.Normalized());
+    LineRenderer& cueLine = g.Line("White Ball Outline");
+    LineRenderer& ballLine = g.Line("Yellow Ball");
+    ExpectNear(cueLine.GetPosition(0), {ghost.x, 1.0f, ghost.z});
+    ExpectNear(cueLine.GetPosition(1), {ghost.x + d.cue.x, 1.0f, ghost.z + d.cue.y});
+    ExpectNear(ballLine.GetPosition(0), {apex.x, 1.0f, apex.z});
+    ExpectNear(ballLine.GetPosition(1), {apex.x + d.object.x, 1.0f, apex.z + d.object.y});
+    EXPECT_GT(Vector3::Distance(ballLine.GetPosition(0), ballLine.GetPosition(1)), 0.5f);
+
+    g.PutGhost({-10.0f, 0.5f, 6.0f});
+    for (LineRenderer* line : {&cueLine, &ballLine}) {
+        EXPECT_EQ(line->GetPosition(0), Vector3{});
+        EXPECT_EQ(line->GetPosition(1), Vector3{});
+    }
+}
+
+TEST(WhiteBallOutline, GhostBallBeyondABallDropsTheSnapEveryStepAndInFrontKeepsIt) {
+    struct Case {
+        float offsetX;  // from the apex ball, the cue ball lying towards -x
+        bool staysSnapped;
+    };
+    for (const Case c : {Case{-0.9f, true}, Case{0.9f, false}}) {
+        GhostOnTable g;
+        Vector3 apex = g.t.scene().Find("Yellow Ball")->transform.position();
+        g.PutGhost(apex + Vector3{c.offsetX, 0.0f, 0.0f});
+        // Entering the ball snapped the aim onto it; each later step judges the side again.
+        for (int i = 0; i < 2; ++i) {
+            g.t.Launcher().snappedOnBall = true;
+            g.t.rig->RunFrames(1);
+            EXPECT_EQ(g.t.Launcher().snappedOnBall, c.staysSnapped) << c.offsetX;
+        }
+        // Straight on from either side, the object ball goes on along the shot.
+        LineRenderer& ballLine = g.Line("Yellow Ball");
+        ExpectNear(ballLine.GetPosition(1) - ballLine.GetPosition(0), {1.0f, 0.0f, 0.0f});
+    }
+}
+
+}  // namespace
+}  // namespace pool::test
