@@ -49,11 +49,15 @@ struct Challenge {
     Vector3 Ghost() const { return launcher->outline->transform.position(); }
     Vector3 BlackSpot() const { return black->transform.position(); }
 
-    // Presses on the cloth and drags the aim by `step` (world units) a frame
-    // until the ghost ball sits on the black or 60 frames pass, then lets go.
-    void AimOntoBlack(Vector3 step) {
+    // Presses on the cloth, drags the aim by `lead` (world units) over ten
+    // frames, then by `step` a frame until the ghost ball sits on the black or
+    // 60 frames pass, and lets go on the next frame, as a player lets go once
+    // the ghost ball jumps onto the black.
+    void AimOntoBlack(Vector3 lead, Vector3 step) {
         Vector3 pointer{0.0f, scenes::table::TableGeometry::kBallY, -6.0f};
         rig->PressWorld(pointer);
+        pointer = pointer + lead;
+        rig->DragTo(rig->WorldToScreen(pointer), 10);
         Vector3 snapped = BlackSpot() - Vector3{0.0f, 0.0f, WhiteBallLauncherAI::kGhostOffset};
         for (int i = 0; i < 60 && (Ghost() - snapped).Magnitude() > 1e-3f; ++i) {
             pointer = pointer + step;
@@ -114,19 +118,26 @@ void Print(const char* what, float power, const ShotResult& r) {
 }
 
 TEST(RewardShot, AimingAtTheBlackAndShootingFirmlyPocketsItForMostPowers) {
+    struct Approach {
+        Vector3 lead;
+        Vector3 step;
+    };
+    // The aim point rests straight up the table from the cue ball: swing it up
+    // past the rack side of the black, or push it to the far cushion and sweep
+    // the aim line up the cushion.
+    const Approach nearSide{{}, {-0.03f, 0.0f, 0.1f}};
+    const Approach farCushion{{12.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.1f}};
     struct Case {
         float power;
-        Vector3 step;  // how the aim is dragged onto the black
+        Approach approach;
     };
-    const Vector3 fromBelow{-0.03f, 0.0f, 0.1f};
-    const Vector3 fromTheSide{-0.08f, 0.0f, 0.12f};
-    const Case cases[] = {{1.0f, fromBelow},  {0.9f, fromTheSide}, {0.8f, fromBelow},
-                          {0.7f, fromTheSide}, {0.6f, fromBelow},  {0.5f, fromTheSide}};
+    const Case cases[] = {{1.0f, nearSide},   {0.9f, farCushion}, {0.8f, nearSide},
+                          {0.7f, farCushion}, {0.6f, nearSide},   {0.5f, farCushion}};
     int passes = 0;
     for (const Case& c : cases) {
         Challenge game;
         Vector3 black = game.BlackSpot();
-        game.AimOntoBlack(c.step);
+        game.AimOntoBlack(c.approach.lead, c.approach.step);
         Vector3 ghost = game.Ghost();
         EXPECT_NEAR(ghost.x, black.x, 1e-3f);
         EXPECT_NEAR(ghost.z, black.z - WhiteBallLauncherAI::kGhostOffset, 1e-3f);
@@ -158,7 +169,7 @@ TEST(RewardShot, CarelessShotsMissTheChallenge) {
     for (const Case& c : cases) {
         Challenge game;
         if (c.aimAtBlack)
-            game.AimOntoBlack({-0.03f, 0.0f, 0.1f});
+            game.AimOntoBlack({}, {-0.03f, 0.0f, 0.1f});
         else if (c.flick.Magnitude() > 0.0f)
             game.FlickAim(c.flick);
         ShotResult r = game.Shoot(c.power);
