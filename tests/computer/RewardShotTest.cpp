@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/StaticState.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Slider.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/table/TableBuilder.h"
@@ -150,6 +151,25 @@ TEST(RewardShot, AimingAtTheBlackAndShootingFirmlyPocketsItForMostPowers) {
     }
     std::printf("reward shot: %d of %zu shots at the black passed\n", passes, std::size(cases));
     EXPECT_GE(passes, 5);
+}
+
+TEST(RewardShot, TheBlackStillDropsAQuarterUnitEitherSideOfItsSpot) {
+    // The margin that keeps the challenge passable while the table's feel is retuned.
+    const float offsets[] = {-0.25f, 0.25f};  // units along z
+    const float powers[] = {1.0f, 0.7f};
+    for (float offset : offsets)
+        for (float power : powers) {
+            Challenge game;
+            Vector3 spot = game.BlackSpot() + Vector3{0.0f, 0.0f, offset};
+            game.black->GetComponent<RigidBody>()->MovePosition(spot);
+            game.rig->RunFrames(1);
+            game.AimOntoBlack({12.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.1f});
+            ShotResult r = game.Shoot(power);
+            char what[48];
+            std::snprintf(what, sizeof what, "black moved %+.2f in z", offset);
+            Print(what, power, r);
+            EXPECT_TRUE(r.passed) << what << " at power " << power;
+        }
 }
 
 TEST(RewardShot, CarelessShotsMissTheChallenge) {
