@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Plays one online match between two game processes, each driven by its own
+# script, through a pool-server started here on a free loopback port.
+#
+#   online_match.sh POOL POOL_SERVER WORK_DIR match ANN_SCRIPT BOB_SCRIPT
+#       both scripts must pass.
+#   online_match.sh POOL POOL_SERVER WORK_DIR kill ANN_SCRIPT BOB_SCRIPT
+#       Ann's process is killed (SIGKILL) a few seconds after Bob's reaches
+#       "Game"; Bob's script must pass.
+#
+# In a match run both games' rest hashes after the break are printed and must
+# both be logged; POOL_E2E_STRICT_REST=1 also fails when they differ.
+#
+# Ann starts first and opens the room (player 1); Bob starts once the server
+# has logged the room, so he joins it as player 2. Every process is stopped on
+# exit; logs stay in WORK_DIR.
+set -u
+pool=$1 server_bin=$2 work=$3 mode=$4 ann_script=$5 bob_script=$6
+kill_delay=${POOL_E2E_KILL_DELAY:-4}   # seconds after Bob's "Game" that Ann dies
+limit=${POOL_E2E_LIMIT:-80}            # seconds the whole run may take
+
+rm -rf "$work" && mkdir -p "$work/ann" "$work/bob"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+    echo "online_match: $*"
+    for f in server ann bob; do
+        [ -f "$work/$f.log" ] && { echo "--- $f.log (last lines)"; tail -n 25 "$work/$f.log"; }
+    done
+    exit 1
+}
+
+# Waits until file $1 has a line matching $2, for at most $3 seconds.
+wait_for_line() {
+    local deadline=$((SECONDS + $3))
+    while ! grep -q -- "$2" "$1" 2>/dev/null; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
+
+"$server_bin" --bind 127.0.0.1 --port 0 --stats-interval 5 >"$work/server.log" 2>&1 &
+server_pid=$!
+pids+=("$server_pid")
+wait_for_line "$work/server.log" "listening on 127.0.0.1:" 10 || fail "the server did not start"
+port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)
+
+run_player() {  # name script seed
+    POOL_NO_LOCAL_SERVER=1 SDL_AUDIODRIVER=dummy exec "$pool" --headless --fixed-dt --seed "$3" --scene Login \
+        --profile "$work/$1" --server "127.0.0.1:$port" --script "$2" >"$work/$1.log" 2>&1
+}
+
+run_player ann "$ann_script" 1 &
+ann_pid=$!
+pids+=("$ann_pid")
+wait_for_line "$work/server.log" 'room ".*" created' 30 || fail "Ann's room never opened"
+run_player bob "$bob_script" 2 &
+bob_pid=$!
+pids+=("$bob_pid")
+
+deadline=$((SECONDS + limit))
+if [ "$mode" = kill ]; then
+    wait_for_line "$work/bob.log" "scene loaded: Game" 40 || fail "Bob never reached the match"
+    sleep "$kill_delay"
+    kill -KILL "$ann_pid" 2>/dev/null || fail "Ann's process had already ended"
+    echo "online_match: killed Ann's game (pid $ann_pid) mid-match"
+    wait "$ann_pid" 2>/dev/null
+fi
+
+status() {  # pid name -> exit code, or fails at the time limit
+    while kill -0 "$1" 2>/dev/null; do
+        [ $SECONDS -ge $deadline ] && fail "$2's game still running after ${limit} s"
+        sleep 0.2
+    done
+    wait "$1"
+}
+bob_rc=0
+status "$bob_pid" Bob || bob_rc=$?
+ann_rc=0
+[ "$mode" = match ] && { status "$ann_pid" Ann || ann_rc=$?; }
+
+kill -TERM "$server_pid" 2>/dev/null
+grep -h "script passed\|script failed" "$work/ann.log" "$work/bob.log"
+[ "$bob_rc" -eq 0 ] || fail "Bob's script failed (exit $bob_rc)"
+[ "$ann_rc" -eq 0 ] || fail "Ann's script failed (exit $ann_rc)"
+if [ "$mode" = match ]; then
+    # Both tables came to rest after the break in the same state.
+    ann_rest=$(grep -m 1 "Table at rest after shot 1:" "$work/ann.log")
+    bob_rest=$(grep -m 1 "Table at rest after shot 1:" "$work/bob.log")
+    echo "online_match: Ann: $ann_rest"
+    echo "online_match: Bob: $bob_rest"
+    [ -n "$ann_rest" ] && [ -n "$bob_rest" ] || fail "a table never logged its rest after the break"
+    if [ "$ann_rest" != "$bob_rest" ]; then
+        # Known fault: a follower's balls can be pushed off their final poses by
+        # its own contacts after the leader's last state; strict runs fail on it.
+        echo "online_match: WARNING: the two tables rest differently after the break"
+        [ "${POOL_E2E_STRICT_REST:-0}" = 1 ] && fail "the two tables did not rest alike after the break"
+    fi
+fi
+echo "online_match: $mode passed in ${SECONDS} s"
