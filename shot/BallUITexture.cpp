@@ -1,9 +1,7 @@
 #include "shot/BallUITexture.h"
 
 #include "common/Log.h"
-#include "engine/GameObject.h"
 #include "engine/net/NetworkView.h"
-#include "engine/ui/Image.h"
 #include "shot/BallsUI.h"
 
 namespace pool {
@@ -28,33 +26,9 @@ void BallUITexture::EnableTexture() { Send("EnableTexture_RPC"); }
 void BallUITexture::SetSolidTexture() { Send("SetSolidTexture_RPC"); }
 void BallUITexture::SetStripeTexture() { Send("SetStripeTexture_RPC"); }
 
-Image* BallUITexture::Picture() const { return gameObject().GetComponent<Image>(); }
-
-BallsUI* BallUITexture::Row() const {
-    GameObject* parent = gameObject().parent();
-    return parent ? parent->GetComponentInParent<BallsUI>() : nullptr;
-}
-
-void BallUITexture::DisableTexture_RPC() {
-    if (Image* image = Picture()) image->SetEnabled(false);
-    scored = false;
-    if (BallsUI* row = Row(); row && row->scoredBalls > 0) --row->scoredBalls;
-}
-
-void BallUITexture::EnableTexture_RPC() {
-    if (Image* image = Picture()) image->SetEnabled(true);
-    scored = true;
-    if (BallsUI* row = Row()) ++row->scoredBalls;
-}
-
-void BallUITexture::SetSolidTexture_RPC() {
-    if (Image* image = Picture()) image->texture = solid;
-    ballKind = BallKind::solid;
-}
-
-void BallUITexture::SetStripeTexture_RPC() {
-    if (Image* image = Picture()) image->texture = stripe;
-    ballKind = BallKind::stripe;
-}
+void BallUITexture::DisableTexture_RPC() { HideIcon(); }
+void BallUITexture::EnableTexture_RPC() { LightIcon(); }
+void BallUITexture::SetSolidTexture_RPC() { ShowSolidPicture(); }
+void BallUITexture::SetStripeTexture_RPC() { ShowStripePicture(); }
 
 }  // namespace pool

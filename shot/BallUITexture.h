@@ -1,26 +1,16 @@
 #pragma once
-// One ball icon of an online ball-HUD row: its colour, the group it shows and
-// whether that ball has been pocketed. Every change goes to all peers through
-// the icon's own network view, buffered; hidden until lit.
-#include "common/Ball.h"
-#include "engine/Component.h"
+// One ball icon of an online ball-HUD row (see BallIcon). Every change goes to
+// all peers through the icon's own network view, buffered; hidden until lit.
 #include "engine/Handle.h"
-#include "platform/Renderer.h"
+#include "shot/BallIcon.h"
 
 namespace pool {
 
 class BallsUI;
-class Image;
 class NetworkView;
 
-class BallUITexture : public Component {
+class BallUITexture : public BallIcon<BallsUI> {
 public:
-    platform::TextureId solid = 0;
-    platform::TextureId stripe = 0;
-    BallColor ballColor = BallColor::blue;
-    BallKind ballKind = BallKind::solid;  // group the icon shows
-    bool scored = false;
-
     void Awake() override;
     void Start() override;
 
@@ -38,8 +28,6 @@ public:
 
 private:
     void Send(const char* method);
-    Image* Picture() const;
-    BallsUI* Row() const;
 
     Handle<NetworkView> view;
 };

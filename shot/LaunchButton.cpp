@@ -1,6 +1,5 @@
 #include "shot/LaunchButton.h"
 
-#include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "match/Player.h"
 
@@ -8,22 +7,6 @@ namespace pool {
 
 static_assert(LaunchButton::kUpdateOrder < Player::kUpdateOrder,
               "the launch must read the slider before the player resets it on release");
-
-void LaunchButton::Update() {
-    if (!engine().Input().pointerHeld && dragging) {
-        LaunchBall();
-        dragging = false;
-    }
-}
-
-void LaunchButton::Drag() {
-    if (engine().Input().pointerHeld) dragging = true;
-}
-
-void LaunchButton::Launch() {
-    LaunchBall();
-    dragging = false;
-}
 
 void LaunchButton::LaunchBall() {
     for (Player* player : scene().FindAll<Player>()) {
