@@ -166,7 +166,7 @@ void AttachKindMenu(Scene& s, const T::TableParts& parts) {
     panel->SetActive(false);
 }
 
-// Quick chat: each seat has a chat button under its panel, a menu of the seven
+// Quick chat: each seat has a chat button, a menu of the seven
 // messages and a speech bubble; the chat shows only the local player's button.
 void AttachChat(Scene& s, const T::TableParts& parts) {
     GameObject* chatObject = s.CreateObject("Chat");
@@ -176,8 +176,10 @@ void AttachChat(Scene& s, const T::TableParts& parts) {
     for (int seat = 1; seat <= 2; ++seat) {
         float side = seat == 1 ? -1.0f : 1.0f;
         std::string n = std::to_string(seat);
+        // Each device shows only its own seat's button, so both share one place in the
+        // right-hand column above the spin icon, off the cloth.
         Button* open = ui::MakeButton(parts.canvas, "Chat Button " + n, "Chat",
-                                      {{side * 280.0f, -190.0f}, {150.0f, 64.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}}, nullptr,
+                                      {{-96.0f, 200.0f}, {150.0f, 64.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}}, nullptr,
                                       ui::ButtonStyle::primary, 30.0f);
         GameObject* menu = ui::MakePanel(parts.canvas, "Chat Menu " + n,
                                          {{side * 500.0f, -520.0f}, {420.0f, 560.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}});

@@ -14,8 +14,13 @@
 # Ann starts first and opens the room (player 1); Bob starts once the server
 # has logged the room, so he joins it as player 2. Every process is stopped on
 # exit; logs stay in WORK_DIR.
+#
+#   online_match.sh POOL POOL_SERVER WORK_DIR window ANN_SCRIPT BOB_SCRIPT
+#       as match, but each game in a 1920x1080 window under its own Xvfb
+#       (xvfb-run), so `screenshot` lines write PNGs into WORK_DIR.
 set -u
-pool=$1 server_bin=$2 work=$3 mode=$4 ann_script=$5 bob_script=$6
+pool=$(realpath "$1") server_bin=$(realpath "$2") work=$(realpath -m "$3") mode=$4
+ann_script=$(realpath "$5") bob_script=$(realpath "$6")
 kill_delay=${POOL_E2E_KILL_DELAY:-4}   # seconds after Bob's "Game" that Ann dies
 limit=${POOL_E2E_LIMIT:-80}            # seconds the whole run may take
 
@@ -51,6 +56,12 @@ wait_for_line "$work/server.log" "listening on 127.0.0.1:" 10 || fail "the serve
 port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)
 
 run_player() {  # name script seed
+    if [ "$mode" = window ]; then
+        # A window of its own under Xvfb, for the scripts' screenshots (written into WORK_DIR).
+        cd "$work" && POOL_NO_LOCAL_SERVER=1 SDL_AUDIODRIVER=dummy exec xvfb-run -a -s '-screen 0 1920x1080x24' \
+            "$pool" --fixed-dt --size 1920x1080 --seed "$3" --scene Login --profile "$work/$1" \
+            --server "127.0.0.1:$port" --script "$2" >"$work/$1.log" 2>&1
+    fi
     POOL_NO_LOCAL_SERVER=1 SDL_AUDIODRIVER=dummy exec "$pool" --headless --fixed-dt --seed "$3" --scene Login \
         --profile "$work/$1" --server "127.0.0.1:$port" --script "$2" >"$work/$1.log" 2>&1
 }
@@ -72,6 +83,21 @@ if [ "$mode" = kill ]; then
     wait "$ann_pid" 2>/dev/null
 fi
 
+# The wall-clock gap between the two games logging their rest after the break.
+rest_gap_ms=
+if [ "$mode" = match ]; then
+    first=
+    while [ $SECONDS -lt $deadline ] && kill -0 "$bob_pid" 2>/dev/null; do
+        now=$(date +%s%3N)
+        if [ -z "$first" ] && grep -q "Table at rest after shot 1:" "$work/ann.log"; then first=$now; fi
+        if grep -q "Table at rest after shot 1:" "$work/bob.log"; then
+            [ -n "$first" ] && rest_gap_ms=$((now - first))
+            break
+        fi
+        sleep 0.01
+    done
+fi
+
 status() {  # pid name -> exit code, or fails at the time limit
     while kill -0 "$1" 2>/dev/null; do
         [ $SECONDS -ge $deadline ] && fail "$2's game still running after ${limit} s"
@@ -82,7 +108,7 @@ status() {  # pid name -> exit code, or fails at the time limit
 bob_rc=0
 status "$bob_pid" Bob || bob_rc=$?
 ann_rc=0
-[ "$mode" = match ] && { status "$ann_pid" Ann || ann_rc=$?; }
+[ "$mode" != kill ] && { status "$ann_pid" Ann || ann_rc=$?; }
 
 kill -TERM "$server_pid" 2>/dev/null
 grep -h "script passed\|script failed" "$work/ann.log" "$work/bob.log"
@@ -90,6 +116,7 @@ grep -h "script passed\|script failed" "$work/ann.log" "$work/bob.log"
 [ "$ann_rc" -eq 0 ] || fail "Ann's script failed (exit $ann_rc)"
 if [ "$mode" = match ]; then
     # Both tables came to rest after the break in the same state.
+    echo "online_match: the other game's rest came ${rest_gap_ms:-?} ms after the leader's (polled every 10 ms)"
     ann_rest=$(grep -m 1 "Table at rest after shot 1:" "$work/ann.log")
     bob_rest=$(grep -m 1 "Table at rest after shot 1:" "$work/bob.log")
     echo "online_match: Ann: $ann_rest"
