@@ -10,6 +10,7 @@
 #include "engine/StaticState.h"
 #include "engine/Templates.h"
 #include "shot/FakeShadowController.h"
+#include "tests/shot/ExpectNear.h"
 
 namespace pool::test {
 namespace {
@@ -33,12 +34,6 @@ struct ShadowScene {
 
     headless::HeadlessRig rig{headless::RigOptions{.physics = false}};
 };
-
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 TEST(FakeShadowController, ShadowSitsBelowTheBallPushedAwayFromTheTableCentre) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "shot/LineCollider.h"
+#include "tests/shot/ExpectNear.h"
 
 namespace pool::test {
 namespace {
@@ -34,12 +35,6 @@ struct LineScene {
     BoxCollider& box() { return *maker().lineCollider; }
     headless::HeadlessRig rig;
 };
-
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 TEST(LineCollider, BoxLiesAlongTheLineAsAChildNamedLineCollider) {
     for (bool trigger : {true, false}) {

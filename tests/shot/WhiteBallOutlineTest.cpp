@@ -3,21 +3,13 @@
 #include "computer/BallAI.h"
 #include "engine/render/LineRenderer.h"
 #include "shot/WhiteBallOutline.h"
+#include "tests/shot/ExpectNear.h"
 #include "tests/table/AiTable.h"
 
 namespace pool::test {
 namespace {
 
-void ExpectNear(Vector2 a, Vector2 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-}
-
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-3f);
-    EXPECT_NEAR(a.y, b.y, 1e-3f);
-    EXPECT_NEAR(a.z, b.z, 1e-3f);
-}
+constexpr float kLineTolerance = 1e-3f;  // units
 
 TEST(WhiteBallOutline, DeflectionSplitsTheShotAlongAndAcrossTheLineOfCentres) {
     struct Case {
@@ -79,10 +71,10 @@ TEST(WhiteBallOutline, OverlappingABallDrawsBothLinesAtHeightOneAndLeavingClears
         {ghost.x, ghost.z}, {apex.x, apex.z}, Vector2{ghost.x - cueBall.x, ghost.z - cueBall.z}.Normalized());
     LineRenderer& cueLine = g.Line("White Ball Outline");
     LineRenderer& ballLine = g.Line("Yellow Ball");
-    ExpectNear(cueLine.GetPosition(0), {ghost.x, 1.0f, ghost.z});
-    ExpectNear(cueLine.GetPosition(1), {ghost.x + d.cue.x, 1.0f, ghost.z + d.cue.y});
-    ExpectNear(ballLine.GetPosition(0), {apex.x, 1.0f, apex.z});
-    ExpectNear(ballLine.GetPosition(1), {apex.x + d.object.x, 1.0f, apex.z + d.object.y});
+    ExpectNear(cueLine.GetPosition(0), {ghost.x, 1.0f, ghost.z}, kLineTolerance);
+    ExpectNear(cueLine.GetPosition(1), {ghost.x + d.cue.x, 1.0f, ghost.z + d.cue.y}, kLineTolerance);
+    ExpectNear(ballLine.GetPosition(0), {apex.x, 1.0f, apex.z}, kLineTolerance);
+    ExpectNear(ballLine.GetPosition(1), {apex.x + d.object.x, 1.0f, apex.z + d.object.y}, kLineTolerance);
     EXPECT_GT(Vector3::Distance(ballLine.GetPosition(0), ballLine.GetPosition(1)), 0.5f);
 
     g.PutGhost({-10.0f, 0.5f, 6.0f});
@@ -109,7 +101,7 @@ TEST(WhiteBallOutline, GhostBallBeyondABallDropsTheSnapEveryStepAndInFrontKeepsI
         }
         // Straight on from either side, the object ball goes on along the shot.
         LineRenderer& ballLine = g.Line("Yellow Ball");
-        ExpectNear(ballLine.GetPosition(1) - ballLine.GetPosition(0), {1.0f, 0.0f, 0.0f});
+        ExpectNear(ballLine.GetPosition(1) - ballLine.GetPosition(0), {1.0f, 0.0f, 0.0f}, kLineTolerance);
     }
 }
 
