@@ -179,7 +179,7 @@ void AttachChat(Scene& s, const T::TableParts& parts) {
         // Each device shows only its own seat's button, so both share one place in the
         // right-hand column above the spin icon, off the cloth.
         Button* open = ui::MakeButton(parts.canvas, "Chat Button " + n, "Chat",
-                                      {{-96.0f, 200.0f}, {150.0f, 64.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}}, nullptr,
+                                      {{-96.0f, 200.0f}, {128.0f, 64.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}}, nullptr,
                                       ui::ButtonStyle::primary, 30.0f);
         GameObject* menu = ui::MakePanel(parts.canvas, "Chat Menu " + n,
                                          {{side * 500.0f, -520.0f}, {420.0f, 560.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}});
