@@ -69,7 +69,7 @@ run_player() {  # name script seed
 run_player ann "$ann_script" 1 &
 ann_pid=$!
 pids+=("$ann_pid")
-wait_for_line "$work/server.log" 'room ".*" created' 30 || fail "Ann's room never opened"
+wait_for_line "$work/server.log" 'room ".*" created' "$limit" || fail "Ann's room never opened"
 run_player bob "$bob_script" 2 &
 bob_pid=$!
 pids+=("$bob_pid")
