@@ -158,9 +158,7 @@ void GameManager::LeaveRoom() {
 }
 
 void GameManager::SendToAll(const char* method, std::vector<platform::RpcArg> args) {
-    platform::RpcSendOptions options;
-    options.target = RpcTarget::allBuffered;
-    view->Send(method, options, std::move(args));
+    view->Send(method, BufferedSetter(), std::move(args));
 }
 
 void GameManager::RemoveAllLinesFromBalls() {

@@ -58,7 +58,7 @@ void Hole::MarkCalled(bool green) {
 void Hole::Choose() {
     declared = true;
     MarkCalled(true);
-    view->Rpc("Choose_RPC", RpcTarget::othersBuffered);
+    view->Send("Choose_RPC", BufferedSetter(RpcTarget::othersBuffered), {});
 }
 
 void Hole::Choose_RPC() { MarkCalled(false); }

@@ -23,9 +23,9 @@ void KindMenu::Awake() {
     view->RegisterRpc<bool>("SetChoosing_RPC", [this](bool value) { SetChoosing_RPC(value); });
 }
 
-void KindMenu::SetChoseKind(bool value) { view->Rpc("SetChoseKind_RPC", RpcTarget::allBuffered, value); }
+void KindMenu::SetChoseKind(bool value) { view->Send("SetChoseKind_RPC", BufferedSetter(), {value}); }
 
-void KindMenu::SetChoosing(bool value) { view->Rpc("SetChoosing_RPC", RpcTarget::allBuffered, value); }
+void KindMenu::SetChoosing(bool value) { view->Send("SetChoosing_RPC", BufferedSetter(), {value}); }
 
 Player* KindMenu::LocalPlayer() const {
     Player* local = nullptr;

@@ -120,15 +120,11 @@ void Player::Update() {
     if (alone && IsMine() && GM && GM->gameStarted) WinAsLastPlayer();
 }
 
-void Player::SetId(int32_t Id) {
-    platform::RpcSendOptions options;
-    options.target = RpcTarget::allBuffered;
-    view->Send("SetId_RPC", options, {Id});
-}
-void Player::TakeTurn() { view->Rpc("TakeTurn_RPC", RpcTarget::allBuffered); }
-void Player::TakeFreeBall() { view->Rpc("TakeFreeBall_RPC", RpcTarget::allBuffered); }
-void Player::RemoveFreeBall() { view->Rpc("RemoveFreeBall_RPC", RpcTarget::allBuffered); }
-void Player::RemoveTurn() { view->Rpc("RemoveTurn_RPC", RpcTarget::allBuffered); }
+void Player::SetId(int32_t Id) { view->Send("SetId_RPC", BufferedSetter(), {Id}); }
+void Player::TakeTurn() { view->Send("TakeTurn_RPC", BufferedSetter(), {}); }
+void Player::TakeFreeBall() { view->Send("TakeFreeBall_RPC", BufferedSetter(), {}); }
+void Player::RemoveFreeBall() { view->Send("RemoveFreeBall_RPC", BufferedSetter(), {}); }
+void Player::RemoveTurn() { view->Send("RemoveTurn_RPC", BufferedSetter(), {}); }
 
 void Player::SetCue() {
     if (launchSlider) launchSlider->SetValue(0.0f);
@@ -296,11 +292,7 @@ void Player::WinByWrongHole_RPC() {
     GM->EndGame();
 }
 
-void Player::SetInfoUIText_Global(const std::string& text) {
-    platform::RpcSendOptions options;
-    options.target = RpcTarget::allBuffered;
-    view->Send("SetInfoUIText_RPC", options, {text});
-}
+void Player::SetInfoUIText_Global(const std::string& text) { view->Send("SetInfoUIText_RPC", BufferedSetter(), {text}); }
 
 void Player::SetInfoUIText_Local(const std::string& text) { view->RpcTo("SetInfoUIText_RPC", OwnerActor(), text); }
 

@@ -82,7 +82,8 @@ void Chat::WriteMessage(int32_t player, int32_t msgNum) {
         LogError("Chat: no message number " + std::to_string(msgNum));
         return;
     }
-    view->Rpc("WriteMessage_RPC", platform::RpcTarget::allBuffered, player, message[msgNum - 1]);
+    // Only the latest message is worth replaying, so chatting never fills the room's buffer.
+    view->Send("WriteMessage_RPC", BufferedSetter(), {player, message[msgNum - 1]});
 }
 
 void Chat::WriteMessage_RPC(int32_t player, const std::string& msg) {

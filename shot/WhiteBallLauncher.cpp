@@ -73,7 +73,7 @@ void WhiteBallLauncher::Launch(float magnitude) {
     Vector3 v = CalculateVelocity(magnitude);
     if (view) {
         view->Rpc("SetShotSpin_RPC", RpcTarget::all, trickShotAdd);
-        view->Rpc("SendVelocity_RPC", RpcTarget::allBuffered, v);
+        view->Send("SendVelocity_RPC", BufferedSetter(), {v});
     }
     PlayLaunchSound();
     snappedOnBall = false;
@@ -117,7 +117,7 @@ Vector3 WhiteBallLauncher::SpinForContact() const { return IsLeader() ? shotSpin
 void WhiteBallLauncher::ConsumeSpin() { shotSpin = {}; }
 
 void WhiteBallLauncher::OnPointerUp(const PointerEventData&) {
-    if (view) view->Rpc("SetPosition_RPC", RpcTarget::allBuffered, transform().position());
+    if (view) view->Send("SetPosition_RPC", BufferedSetter(), {transform().position()});
     freeBall = false;
 }
 

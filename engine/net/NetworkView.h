@@ -22,6 +22,15 @@
 
 namespace pool {
 
+// Options of a buffered call to every peer that only sets a value: the room
+// keeps the latest per view and method, so repeating it does not grow the buffer.
+inline platform::RpcSendOptions BufferedSetter(platform::RpcTarget target = platform::RpcTarget::allBuffered) {
+    platform::RpcSendOptions options;
+    options.target = target;
+    options.replaceLatest = true;
+    return options;
+}
+
 class RigidBody;
 
 template <class T>

@@ -2,6 +2,8 @@
 // A multiplayer client that forwards everything to a real one and counts the
 // remote calls this peer sends, by method name.
 #include <map>
+#include <set>
+#include <utility>
 #include <memory>
 #include <string>
 #include <variant>
@@ -18,6 +20,10 @@ public:
     std::map<std::string, int, std::less<>> sent;  // calls sent, by method
     std::vector<float> timesSent;                   // the "SetTimer_RPC" values, in order
     int storedSent = 0;  // buffered calls that add an item to the room's buffer (not replace-latest)
+    std::set<std::pair<int32_t, std::string>> replaceKeys;  // (view, method) of replace-latest buffered calls
+    // Items this peer's calls hold in the room's buffer: every plain buffered
+    // call, and one per view and method of the replace-latest ones.
+    int StoredInRoom() const { return storedSent + static_cast<int>(replaceKeys.size()); }
     int Sent(const std::string& method) const {
         auto it = sent.find(method);
         return it == sent.end() ? 0 : it->second;
@@ -52,6 +58,7 @@ public:
             bool buffered = options.target == platform::RpcTarget::allBuffered ||
                             options.target == platform::RpcTarget::othersBuffered;
             if (buffered && !options.replaceLatest) ++storedSent;
+            if (buffered && options.replaceLatest) replaceKeys.emplace(viewId, std::string(method));
             if (method == "SetTimer_RPC" && args.size() == 1 && std::holds_alternative<float>(args[0]))
                 timesSent.push_back(std::get<float>(args[0]));
         }
