@@ -276,12 +276,30 @@ void Network::OnSync(int32_t viewId, const platform::SyncState& state) {
     view->hasTarget_ = true;
 }
 
+void Network::HoldStill(NetworkView& view, RigidBody& body) {
+    if (view.heldStill_) return;
+    view.heldStill_ = true;
+    view.heldConstraints_ = body.constraints();
+    body.SetConstraints(kFreezePositionX | kFreezePositionY | kFreezePositionZ | kFreezeRotation);
+}
+
+void Network::ReleaseHold(NetworkView& view) {
+    if (!view.heldStill_) return;
+    view.heldStill_ = false;
+    if (RigidBody* body = view.observedBody.Get()) body->SetConstraints(view.heldConstraints_);
+}
+
 void Network::FollowStates() {
     double now = engine_->Time().exactTime;
     float dt = engine_->Time().deltaTime;
     for (auto& [id, h] : views_) {
         NetworkView* view = h.Get();
-        if (!view || !view->hasTarget_ || view->IsMine() || !view->IsActiveAndEnabled()) continue;
+        if (!view) continue;
+        if (view->IsMine()) {
+            ReleaseHold(*view);
+            continue;
+        }
+        if (!view->hasTarget_ || !view->IsActiveAndEnabled()) continue;
         RigidBody* body = view->observedBody.Get();
         Transform& t = body ? body->transform() : view->transform();
         const platform::SyncState& s = view->target_;
@@ -291,10 +309,14 @@ void Network::FollowStates() {
             if (body) {
                 body->SetVelocity({});
                 body->SetAngularVelocity({});
+                // The owner's table decides where this body rests: this peer's own
+                // contacts, gravity and cloth must not move it on from there.
+                HoldStill(*view, *body);
             }
             view->hasTarget_ = false;
             continue;
         }
+        ReleaseHold(*view);
         Vector3 predicted = s.position + s.velocity * static_cast<float>(now - view->targetTime_);
         float k = std::min(1.0f, dt * kFollowRate);
         t.SetPosition(Vector3::Lerp(t.position(), predicted, k));

@@ -21,6 +21,7 @@ namespace pool {
 class Engine;
 class GameObject;
 class NetworkView;
+class RigidBody;
 
 class Network final : public platform::MultiplayerSink {
 public:
@@ -81,6 +82,9 @@ private:
     void Notify(const std::function<void(class Component&)>& fn);
     void StreamStates();
     void FollowStates();
+    // A follower at the owner's rest is frozen in this peer's simulation until the owner moves it again.
+    void HoldStill(NetworkView& view, RigidBody& body);
+    void ReleaseHold(NetworkView& view);
 
     Engine* engine_;
     platform::MultiplayerClient* client_;

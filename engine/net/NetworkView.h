@@ -141,6 +141,9 @@ private:
     bool sentMoving_ = false;
     Vector3 sentPosition_;  // position of the last state sent
     bool hasTarget_ = false;
+    // Following the owner's state at rest: the body is frozen here (see Network::HoldStill).
+    bool heldStill_ = false;
+    uint32_t heldConstraints_ = 0;  // the body's own constraints, given back on release
     platform::SyncState target_;
     double targetTime_ = 0;
 };

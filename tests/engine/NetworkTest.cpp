@@ -273,5 +273,34 @@ TEST(Network, FollowerTakesTheStreamedVelocityAndLandsExactlyOnTheRestState) {
     EXPECT_EQ(body->velocity(), (Vector3{}));
 }
 
+TEST(Network, FollowerAtTheOwnersRestIsFrozenUntilTheOwnerMovesItOrItBecomesMine) {
+    NetKit kit;
+    kit.client.master = false;  // scene views belong to the other peer
+    GameObject* ball = kit.scene().CreateObject("Ball");
+    auto* body = ball->AddComponent<RigidBody>();
+    ball->AddComponent<SphereCollider>();
+    body->SetConstraints(kFreezeRotationY);
+    auto* view = ball->AddComponent<NetworkView>();
+    view->viewId = 12;
+    view->observedBody = body;
+    kit.Run();
+    constexpr uint32_t kFrozen = kFreezePositionX | kFreezePositionY | kFreezePositionZ | kFreezeRotation;
+    platform::SyncState rest{{3, 0.5f, -1}, Quaternion::Identity(), {}, {}};
+    kit.client.Incoming([rest](platform::MultiplayerSink& s) { s.OnSync(12, rest); });
+    kit.Run(2);
+    EXPECT_EQ(body->constraints(), kFrozen);
+    platform::SyncState moving{{3, 0.5f, -1}, Quaternion::Identity(), {2, 0, 0}, {}};
+    kit.client.Incoming([moving](platform::MultiplayerSink& s) { s.OnSync(12, moving); });
+    kit.Run();
+    EXPECT_EQ(body->constraints(), kFreezeRotationY);
+    EXPECT_EQ(body->velocity(), (Vector3{2, 0, 0}));
+    kit.client.Incoming([rest](platform::MultiplayerSink& s) { s.OnSync(12, rest); });
+    kit.Run();
+    ASSERT_EQ(body->constraints(), kFrozen);
+    kit.client.master = true;  // the owner left: this peer simulates the table now
+    kit.Run();
+    EXPECT_EQ(body->constraints(), kFreezeRotationY);
+}
+
 }  // namespace
 }  // namespace pool::test
