@@ -45,7 +45,7 @@ void Shoot(AiTable& t, Vector3 from, Vector3 velocity) {
 }
 
 // Sixteen full-power breaks aimed across the rack's face, as players break.
-TEST(TablePhysics, FullPowerBreaksPocketABallOnAverageAndComeToRestWithinAboutTenSeconds) {
+TEST(TablePhysics, FullPowerBreaksPocketNearlyHalfABallOnAverageAndComeToRestWithinAboutTenSeconds) {
     constexpr int kAims = 16;
     constexpr float kSpread = 0.35f;  // units off the rack's axis at the outermost aims
     float totalSeconds = 0.0f;
