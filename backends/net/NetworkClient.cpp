@@ -40,6 +40,13 @@ using platform::ClientState;
 using platform::DisconnectCause;
 using platform::RpcTarget;
 
+// RFC 6455 framing of one unfragmented message: two bytes, a longer length field
+// for larger payloads, and a four-byte mask on frames a client sends.
+int64_t FrameHeaderBytes(size_t payload, bool masked) {
+    int64_t bytes = payload < 126 ? 2 : payload <= 0xFFFF ? 4 : 10;
+    return bytes + (masked ? 4 : 0);
+}
+
 std::chrono::steady_clock::duration Seconds(double s) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
 }
@@ -250,6 +257,9 @@ public:
         if (InRoom()) Send(net::SendSync{viewId, state});
     }
 
+    // What this client has sent and received on the wire so far.
+    TrafficCounters Traffic() const { return traffic_; }
+
     int32_t OwnerOfView(int32_t viewId) const override {
         if (!InRoom()) return 0;
         if (viewId < platform::kViewIdsPerActor) return masterActor_;
@@ -295,6 +305,10 @@ private:
     void StartWrite(const std::shared_ptr<Link>& link);
     void StartClose(const std::shared_ptr<Link>& link);
     void DropLink();
+    void CountSentPayload(size_t bytes) {
+        traffic_.payloadBytesSent += int64_t(bytes);
+        traffic_.headerBytesSent += FrameHeaderBytes(bytes, true);
+    }
 
     void Send(const Message& message) {
         if (!link_ || !link_->open || link_->closing) return;
@@ -362,6 +376,7 @@ private:
     int32_t masterActor_ = 0;
     int32_t nextViewNumber_ = 1;
     std::vector<platform::InstantiateInfo> instances_;
+    TrafficCounters traffic_;
 };
 
 void NetworkClient::StartConnect() {
@@ -450,6 +465,9 @@ void NetworkClient::OnRead(const std::shared_ptr<Link>& link, beast::error_code 
     }
     auto data = link->buffer.cdata();
     std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data.data()), data.size());
+    ++traffic_.framesReceived;
+    traffic_.payloadBytesReceived += int64_t(bytes.size());
+    traffic_.headerBytesReceived += FrameHeaderBytes(bytes.size(), false);
     if (!IsBundle(bytes)) {
         Receive(bytes);
     } else if (std::string error; !SplitBundle(bytes, parts_, error)) {
@@ -462,6 +480,7 @@ void NetworkClient::OnRead(const std::shared_ptr<Link>& link, beast::error_code 
 }
 
 void NetworkClient::Receive(std::span<const uint8_t> bytes) {
+    ++traffic_.messagesReceived;
     DecodeResult decoded = Decode(bytes);
     if (!decoded.message) {
         LogError("net: dropped a malformed message from the server: " + decoded.error);
@@ -488,11 +507,15 @@ void NetworkClient::StartWrite(const std::shared_ptr<Link>& link) {
     auto done = [link](beast::error_code e, size_t) {
         if (link->owner) link->owner->OnWrite(link, e);
     };
+    traffic_.messagesSent += int64_t(link->inFlight);
+    ++traffic_.framesSent;
     if (link->inFlight == 1) {
+        CountSentPayload(link->queue.front().size());
         link->ws.async_write(asio::buffer(link->queue.front()), done);
         return;
     }
     link->outgoing = bundle.Take();
+    CountSentPayload(link->outgoing.size());
     link->ws.async_write(asio::buffer(link->outgoing), done);
 }
 
@@ -622,6 +645,11 @@ void NetworkClient::Handle(Message& message) {
 
 std::unique_ptr<platform::MultiplayerClient> CreateNetworkClient(const ClientSettings& settings) {
     return std::make_unique<NetworkClient>(settings);
+}
+
+std::optional<TrafficCounters> TrafficOf(const platform::MultiplayerClient& client) {
+    if (const auto* network = dynamic_cast<const NetworkClient*>(&client)) return network->Traffic();
+    return std::nullopt;
 }
 
 }  // namespace pool::net

@@ -1,7 +1,9 @@
 #pragma once
 // The online backend of the multiplayer interface: speaks the wire protocol
 // to pool-server over a WebSocket, polled on the main thread by Service().
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "backends/net/ClientSettings.h"
 #include "platform/Multiplayer.h"
@@ -14,5 +16,24 @@ std::shared_ptr<NetworkContext> CreateNetworkContext();
 void PollNetworkContext(NetworkContext& context);
 
 std::unique_ptr<platform::MultiplayerClient> CreateNetworkClient(const ClientSettings& settings);
+
+// What a network client has put on and taken off the wire since it was made,
+// across reconnections. A frame is one WebSocket message (a bundle counts once);
+// payload bytes are the frames' contents; header bytes are their WebSocket
+// framing (with the client's mask on what it sends). Pings and the close
+// handshake are not counted.
+struct TrafficCounters {
+    int64_t messagesSent = 0;
+    int64_t framesSent = 0;
+    int64_t payloadBytesSent = 0;
+    int64_t headerBytesSent = 0;
+    int64_t messagesReceived = 0;
+    int64_t framesReceived = 0;
+    int64_t payloadBytesReceived = 0;
+    int64_t headerBytesReceived = 0;
+};
+
+// The counters of a client made by CreateNetworkClient; nothing for any other client.
+std::optional<TrafficCounters> TrafficOf(const platform::MultiplayerClient& client);
 
 }  // namespace pool::net

@@ -1,0 +1,121 @@
+// Measures what each client puts on and takes off the wire during a break and
+// a few shots: while the balls move, and while they rest and the next turn
+// drains. It prints the figures; it only checks that traffic was counted, as
+// sizes and rates move with every retune of the table.
+#include <cstdio>
+
+#include "shot/Ball.h"
+#include "tests/online_match/OnlineTable.h"
+
+namespace pool::test {
+namespace {
+
+constexpr float kRestWindowSeconds = 3.0f;  // s of game time watched after a shot has resolved
+constexpr int kShots = 4;
+
+net::TrafficCounters Counted(Device& device) {
+    std::optional<net::TrafficCounters> traffic = net::TrafficOf(*device.client);
+    EXPECT_TRUE(traffic.has_value()) << "the device's client is not a network client";
+    return traffic.value_or(net::TrafficCounters{});
+}
+
+net::TrafficCounters Minus(const net::TrafficCounters& later, const net::TrafficCounters& earlier) {
+    return {later.messagesSent - earlier.messagesSent,
+            later.framesSent - earlier.framesSent,
+            later.payloadBytesSent - earlier.payloadBytesSent,
+            later.headerBytesSent - earlier.headerBytesSent,
+            later.messagesReceived - earlier.messagesReceived,
+            later.framesReceived - earlier.framesReceived,
+            later.payloadBytesReceived - earlier.payloadBytesReceived,
+            later.headerBytesReceived - earlier.headerBytesReceived};
+}
+
+net::TrafficCounters Plus(const net::TrafficCounters& x, const net::TrafficCounters& y) {
+    return Minus(x, Minus(net::TrafficCounters{}, y));
+}
+
+// Traffic of one client over some frames of game time.
+struct Window {
+    net::TrafficCounters traffic;
+    int frames = 0;
+};
+
+void Print(const char* client, const char* phase, const Window& w) {
+    double seconds = w.frames / 60.0;
+    const net::TrafficCounters& t = w.traffic;
+    std::printf("[ measure ] %s, %s (%.1f s): sent %.1f msg/s in %.1f frames/s, %.0f B/s (%.0f payload + %.0f framing); "
+                "received %.1f msg/s in %.1f frames/s, %.0f B/s (%.0f payload + %.0f framing)\n",
+                client, phase, seconds, t.messagesSent / seconds, t.framesSent / seconds,
+                (t.payloadBytesSent + t.headerBytesSent) / seconds, t.payloadBytesSent / seconds,
+                t.headerBytesSent / seconds, t.messagesReceived / seconds, t.framesReceived / seconds,
+                (t.payloadBytesReceived + t.headerBytesReceived) / seconds, t.payloadBytesReceived / seconds,
+                t.headerBytesReceived / seconds);
+}
+
+GameObject* FirstObjectBall(Scene& s) {
+    for (Ball* ball : s.FindAll<Ball>())
+        if (ball->ballColor != BallColor::white) return &ball->gameObject();
+    return nullptr;
+}
+
+TEST_F(OnlineTable, TrafficPerClientWhileBallsMoveAndWhileTheyRest) {
+    StartMatch();
+    Window moving[2];
+    Window resting[2];
+    int shots = 0;
+    for (int shot = 1; shot <= kShots && a->gm()->gameStarted; ++shot) {
+        Device& shooter = DeviceOf(OnTurn());
+        ASSERT_TRUE(StepUntil([&] { return shooter.table()->allBallsAreStill && shooter.Mine()->hasTurn; }, 10.0f));
+        GameObject* target = FirstObjectBall(shooter.scene());
+        if (!target) break;
+        Player* player = shooter.Mine();
+        shooter.launcher()->outline->transform.SetPosition(shot == 1 ? Vector3{10.0f, 0.5f, 0.0f}
+                                                                     : target->transform.position());
+        player->launchSlider->SetValue(shot == 1 ? 1.0f : 0.6f);
+
+        net::TrafficCounters start[2] = {Counted(*a), Counted(*b)};
+        player->LaunchBall();
+        ++shots;
+        int frames = 0;
+        while (frames < 60 * 40 && (a->log()->loggedShot < shots || b->log()->loggedShot < shots)) {
+            Step();
+            ++frames;
+            ASSERT_TRUE(a->log() && b->log()) << "a peer left the match during shot " << shots;
+        }
+        ASSERT_EQ(b->log()->loggedShot, shots) << "the tables never came to rest after shot " << shots;
+        net::TrafficCounters still[2] = {Counted(*a), Counted(*b)};
+        for (int i = 0; i < 2; ++i) {
+            moving[i].traffic = Plus(moving[i].traffic, Minus(still[i], start[i]));
+            moving[i].frames += frames;
+        }
+
+        ASSERT_TRUE(StepUntil([&] { return !player->launched || !a->gm()->gameStarted; }, 10.0f));
+        if (!a->gm()->gameStarted) break;
+        net::TrafficCounters drainStart[2] = {Counted(*a), Counted(*b)};
+        int drainFrames = static_cast<int>(kRestWindowSeconds * 60.0f);
+        for (int i = 0; i < drainFrames; ++i) Step();
+        net::TrafficCounters drainEnd[2] = {Counted(*a), Counted(*b)};
+        for (int i = 0; i < 2; ++i) {
+            resting[i].traffic = Plus(resting[i].traffic, Minus(drainEnd[i], drainStart[i]));
+            resting[i].frames += drainFrames;
+        }
+    }
+    ASSERT_GE(shots, 1);
+    ASSERT_GT(resting[0].frames, 0) << "the match ended before a turn could drain";
+    const char* names[2] = {"leader (Ann)", "other peer (Bob)"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(moving[i].traffic.messagesReceived, 0) << names[i];
+        EXPECT_GT(moving[i].traffic.payloadBytesReceived, moving[i].traffic.messagesReceived) << names[i];
+        EXPECT_LE(moving[i].traffic.framesSent, moving[i].traffic.messagesSent) << names[i];
+        EXPECT_GT(resting[i].traffic.messagesSent + resting[i].traffic.messagesReceived, 0) << names[i];
+    }
+    EXPECT_GT(moving[0].traffic.payloadBytesSent, 0) << "the leader sends the moving balls";
+    std::printf("[ measure ] %d shots; rates per second of game time (60 frames)\n", shots);
+    for (int i = 0; i < 2; ++i) {
+        Print(names[i], "balls moving", moving[i]);
+        Print(names[i], "at rest, turn draining", resting[i]);
+    }
+}
+
+}  // namespace
+}  // namespace pool::test
