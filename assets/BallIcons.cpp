@@ -34,9 +34,9 @@ platform::Image ShadedBall(Surface&& surface) {
                     float shade = 0.42f + 0.68f * diffuse;
                     Color lit = Shade(base, std::min(shade, 1.0f));
                     Vector3 half = (light + Vector3{0, 0, 1}).Normalized();
-                    float spec = std::pow(std::max(Vector3::Dot(n, half), 0.0f), 40.0f) * 0.85f;
+                    float highlight = std::pow(std::max(Vector3::Dot(n, half), 0.0f), 40.0f) * 0.85f;
                     float rim = std::pow(rr, 4.0f) * 0.25f;
-                    return Mix(Mix(lit, Color{0, 0, 0, 1}, rim), Color{1, 1, 1, 1}, spec);
+                    return Mix(Mix(lit, Color{0, 0, 0, 1}, rim), Color{1, 1, 1, 1}, highlight);
                 });
     return canvas.ToImage();
 }

@@ -40,7 +40,7 @@
 
 namespace pool::test {
 
-struct BallSpec {
+struct BallSetup {
     std::string name;
     BallColor color;
     BallKind kind;
@@ -54,7 +54,7 @@ struct MiniMatchOptions {
     int category = 0;
     bool holeDeclaration = false;
     bool withComputer = true;
-    std::vector<BallSpec> balls = {
+    std::vector<BallSetup> balls = {
         {"White Ball", BallColor::white, BallKind::solid, {-10, 0.5f, 0}},
         {"Black Ball", BallColor::black, BallKind::solid, {10, 0.5f, 0}},
         {"Blue Solid", BallColor::blue, BallKind::solid, {8, 0.5f, 2}},
@@ -179,17 +179,17 @@ private:
         human = MakeSeat(s, 1, true, "You");
         if (options_.withComputer) computer = MakeSeat(s, 2, false, "Computer");
 
-        for (const BallSpec& spec : options_.balls) {
-            GameObject* ball = s.CreateObject(spec.name);
-            ball->transform.SetPosition(spec.position);
-            if (spec.color != BallColor::white) ball->tag = "Ball";
+        for (const BallSetup& setup : options_.balls) {
+            GameObject* ball = s.CreateObject(setup.name);
+            ball->transform.SetPosition(setup.position);
+            if (setup.color != BallColor::white) ball->tag = "Ball";
             ball->AddComponent<RigidBody>();
             ball->AddComponent<SphereCollider>();
             BallAI* b = ball->AddComponent<BallAI>();
-            b->ballColor = spec.color;
-            b->ballKind = spec.kind;
-            if (spec.color == BallColor::white) ball->AddComponent<WhiteBallLauncherAI>();
-            balls[spec.name] = b;
+            b->ballColor = setup.color;
+            b->ballKind = setup.kind;
+            if (setup.color == BallColor::white) ball->AddComponent<WhiteBallLauncherAI>();
+            balls[setup.name] = b;
         }
 
         if (options_.sceneName == "RewardCoinsScene") {
