@@ -12,12 +12,17 @@ namespace pool::net {
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(int maxConnectionsPerAddress = 64) {
+    // Short time-outs, so tests see them quickly.
+    static server::ServerSettings TestSettings(int maxConnectionsPerAddress = 64) {
         server::ServerSettings settings;
         settings.port = 0;
         settings.handshakeTimeoutSeconds = 0.5;
         settings.idleTimeoutSeconds = 2.0;
         settings.maxConnectionsPerAddress = maxConnectionsPerAddress;
+        return settings;
+    }
+    explicit LoopbackServer(int maxConnectionsPerAddress = 64) : LoopbackServer(TestSettings(maxConnectionsPerAddress)) {}
+    explicit LoopbackServer(server::ServerSettings settings) {
         server_ = std::make_unique<server::WebSocketServer>(settings);
         EXPECT_TRUE(server_->Start());
         thread_ = std::thread([this] { server_->Run(); });

@@ -28,6 +28,7 @@
 #include "shot/TableStateLog.h"
 #include "shot/WhiteBallLauncher.h"
 #include "server/WebSocketServer.h"
+#include "tests/net/LoopbackServer.h"
 
 namespace pool::test {
 
@@ -70,29 +71,16 @@ public:
     std::unique_ptr<headless::HeadlessRig> rig;
 };
 
-// A real pool-server on 127.0.0.1 (a free port) on its own thread. The tests run
-// game time faster than the wall clock, so its message-rate limit is raised to match.
-class FastServer {
-public:
-    FastServer() {
-        server::ServerSettings settings;
-        settings.port = 0;
-        settings.limits.messagesPerSecond = 100000.0;
-        settings.limits.messageBurst = 200000.0;
-        server_ = std::make_unique<server::WebSocketServer>(settings);
-        EXPECT_TRUE(server_->Start());
-        thread_ = std::thread([this] { server_->Run(); });
-    }
-    ~FastServer() {
-        server_->Stop();
-        thread_.join();
-    }
-    uint16_t Port() const { return server_->Port(); }
-
-private:
-    std::unique_ptr<server::WebSocketServer> server_;
-    std::thread thread_;
-};
+// Settings of the real pool-server the tests meet through (127.0.0.1, a free
+// port). The tests run game time faster than the wall clock, so its
+// message-rate limit is raised to match.
+inline server::ServerSettings FastServerSettings() {
+    server::ServerSettings settings;
+    settings.port = 0;
+    settings.limits.messagesPerSecond = 100000.0;
+    settings.limits.messageBurst = 200000.0;
+    return settings;
+}
 
 class OnlineTable : public ::testing::Test {
 protected:
@@ -153,7 +141,7 @@ protected:
     Device& DeviceOf(int playerId) { return playerId == 1 ? *a : *b; }
     int OnTurn() { return a->gm()->playerHasTurn; }
 
-    FastServer server;
+    net::LoopbackServer server{FastServerSettings()};
     std::unique_ptr<Device> a;
     std::unique_ptr<Device> b;
 };
