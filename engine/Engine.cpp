@@ -374,8 +374,7 @@ void Engine::RunDestruction() {
         for (auto& h : components) {
             Component* c = h.Get();
             if (!c) continue;
-            auto& list = c->owner_->components_;
-            std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+            c->owner_->Detach(c);
             --componentCount_;
             ++stats_.destroyed;
         }

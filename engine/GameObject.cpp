@@ -10,7 +10,10 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() {
     // Components go first, in reverse order, while the object is still whole.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) {
+        lookups_.clear();
+        components_.pop_back();
+    }
 }
 
 Engine& GameObject::engine() const { return scene_->engine(); }
@@ -58,8 +61,14 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint32_t hooks, in
     c.hooks_ = hooks;
     c.updateOrder_ = updateOrder;
     components_.push_back(std::move(component));
+    lookups_.clear();
     if (destroyed_) c.destroyed_ = true;
     engine().OnComponentAdded(c);
+}
+
+void GameObject::Detach(const Component* component) {
+    std::erase_if(components_, [component](const auto& p) { return p.get() == component; });
+    lookups_.clear();
 }
 
 }  // namespace pool

@@ -54,11 +54,18 @@ public:
 
     // First component of type T on this object, or nullptr. Components
     // destroyed this frame are still returned until the end of the frame.
+    // Answers are remembered per type until a component is added or removed,
+    // so asking every frame costs a short scan instead of a cast per component.
     template <class T>
     T* GetComponent() const {
+        const void* key = TypeKey<T>();
+        for (const Lookup& l : lookups_)
+            if (l.type == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -104,8 +111,22 @@ private:
     friend class Transform;
 
     void Attach(std::unique_ptr<Component> component, uint32_t hooks, int updateOrder);
+    // Takes a destroyed component out of the list (end of frame).
+    void Detach(const Component* component);
+
+    // One address per component type, the key of the remembered answers.
+    template <class T>
+    static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    struct Lookup {
+        const void* type;
+        void* found;
+    };
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
+        if (!GetComponent<T>()) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
@@ -119,6 +140,7 @@ private:
 
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;  // GetComponent answers; cleared when components_ changes
     bool activeSelf_ = true;
     bool destroyed_ = false;
     // Set by the object's RigidBody so that moving the transform teleports the body.

@@ -40,6 +40,7 @@ public:
     T* FindFirst(bool includeInactive = false) const {
         T* found = nullptr;
         VisitObjects(includeInactive, [&](GameObject& o) {
+            if (!o.GetComponent<T>()) return true;  // remembered per object: no casts for most objects
             for (const auto& c : o.components())
                 if (!c->IsDestroyed())
                     if ((found = dynamic_cast<T*>(c.get()))) return false;
@@ -52,6 +53,7 @@ public:
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitObjects(includeInactive, [&](GameObject& o) {
+            if (!o.GetComponent<T>()) return true;
             for (const auto& c : o.components())
                 if (!c->IsDestroyed())
                     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);

@@ -8,6 +8,8 @@ public:
     Marker* Sibling() const { return GetComponentInChildren<Marker>(true); }
 };
 
+class Tracer : public Marker {};
+
 struct FindKit : EngineKit {
     GameObject* table;
     GameObject* hidden;
@@ -66,6 +68,28 @@ TEST(Find, DestroyedComponentsAreNoLongerFoundInTheSameFrame) {
     FindKit kit;
     kit.scene().Destroy(kit.table->GetComponent<Marker>());
     EXPECT_EQ(kit.scene().FindFirst<Marker>()->gameObject().name, "Rail");
+}
+
+TEST(Find, AnswersFollowComponentsAddedAndRemoved) {
+    EngineKit kit;
+    GameObject* ball = kit.scene().CreateObject("Ball");
+    EXPECT_EQ(ball->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(kit.scene().FindFirst<Marker>(), nullptr);
+    Tracer* first = ball->AddComponent<Tracer>();
+    EXPECT_EQ(ball->GetComponent<Marker>(), first);  // a derived component answers for its base
+    EXPECT_EQ(ball->GetComponent<Tracer>(), first);
+    Marker* second = ball->AddComponent<Marker>();
+    EXPECT_EQ(ball->GetComponent<Marker>(), first);
+    EXPECT_EQ(ball->GetComponents<Marker>().size(), 2u);
+    kit.scene().Destroy(first);
+    EXPECT_EQ(kit.scene().FindFirst<Marker>(), second);
+    kit.Run();
+    EXPECT_EQ(ball->GetComponent<Tracer>(), nullptr);
+    EXPECT_EQ(ball->GetComponent<Marker>(), second);
+    kit.scene().Destroy(second);
+    kit.Run();
+    EXPECT_EQ(ball->GetComponent<Marker>(), nullptr);
+    EXPECT_TRUE(kit.scene().FindAll<Marker>().empty());
 }
 
 TEST(Find, PersistentObjectsAreFoundFromTheActiveScene) {
