@@ -22,10 +22,12 @@ void DrawSystem::Unregister(Camera& camera) {
     std::erase_if(cameras_, [&](const Handle<Camera>& h) { return h.Get() == &camera || !h; });
 }
 
-void DrawSystem::Register(Component* renderer) { renderers_.emplace_back(renderer); }
+void DrawSystem::Register(MeshRenderer* renderer) { renderers_.push_back({Handle<Component>(renderer), Kind::mesh}); }
+void DrawSystem::Register(SpriteRenderer* renderer) { renderers_.push_back({Handle<Component>(renderer), Kind::sprite}); }
+void DrawSystem::Register(LineRenderer* renderer) { renderers_.push_back({Handle<Component>(renderer), Kind::line}); }
 
 void DrawSystem::Unregister(Component* renderer) {
-    std::erase_if(renderers_, [&](const Handle<Component>& h) { return h.Get() == renderer || !h; });
+    std::erase_if(renderers_, [&](const Entry& e) { return e.renderer.Get() == renderer || !e.renderer; });
 }
 
 Camera* DrawSystem::MainCamera() const {
@@ -46,18 +48,29 @@ void DrawSystem::Build(platform::DrawList& list) {
         list.camera.halfHeight = camera->orthographicSize;
         list.camera.clearColor = camera->backgroundColor;
     }
-    for (const auto& h : renderers_) {
-        Component* c = h.Get();
+    for (const Entry& e : renderers_) {
+        Component* c = e.renderer.Get();
         if (!c || !Live(*c)) continue;
         GameObject& o = c->gameObject();
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(c)) {
-            list.meshes.push_back({mesh->mesh, o.transform.LocalToWorldMatrix(), mesh->material});
-        } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(c)) {
-            Vector3 s = Vector3::Scale(o.transform.lossyScale(), {sprite->size.x, 1.0f, sprite->size.y});
-            list.sprites.push_back({Matrix4::TRS(o.transform.position(), o.transform.rotation(), s), sprite->texture,
-                                    sprite->color, sprite->sortOrder});
-        } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-            if (line->positionCount() >= 2) list.lines.push_back({line->WorldPoints(), line->startWidth, line->color});
+        switch (e.kind) {
+            case Kind::mesh: {
+                auto* mesh = static_cast<MeshRenderer*>(c);
+                list.meshes.push_back({mesh->mesh, o.transform.LocalToWorldMatrix(), mesh->material});
+                break;
+            }
+            case Kind::sprite: {
+                auto* sprite = static_cast<SpriteRenderer*>(c);
+                Vector3 s = Vector3::Scale(o.transform.lossyScale(), {sprite->size.x, 1.0f, sprite->size.y});
+                list.sprites.push_back({Matrix4::TRS(o.transform.position(), o.transform.rotation(), s),
+                                        sprite->texture, sprite->color, sprite->sortOrder});
+                break;
+            }
+            case Kind::line: {
+                auto* line = static_cast<LineRenderer*>(c);
+                if (line->positionCount() >= 2)
+                    list.lines.push_back({line->WorldPoints(), line->startWidth, line->color});
+                break;
+            }
         }
     }
     std::stable_sort(list.sprites.begin(), list.sprites.end(),

@@ -11,6 +11,9 @@ namespace pool {
 class Camera;
 class Component;
 class Engine;
+class LineRenderer;
+class MeshRenderer;
+class SpriteRenderer;
 
 class DrawSystem {
 public:
@@ -25,15 +28,23 @@ public:
     Camera* MainCamera() const;
     void Register(Camera& camera);
     void Unregister(Camera& camera);
-    // Mesh, sprite and line renderers.
-    void Register(Component* renderer);
+    // Mesh, sprite and line renderers, each registered with its kind so drawing needs no casts.
+    void Register(MeshRenderer* renderer);
+    void Register(SpriteRenderer* renderer);
+    void Register(LineRenderer* renderer);
     void Unregister(Component* renderer);
 
 private:
+    enum class Kind { mesh, sprite, line };
+    struct Entry {
+        Handle<Component> renderer;
+        Kind kind;
+    };
+
     Engine* engine_;
     platform::DrawList list_;
     std::vector<Handle<Camera>> cameras_;
-    std::vector<Handle<Component>> renderers_;  // creation order
+    std::vector<Entry> renderers_;  // creation order
 };
 
 }  // namespace pool

@@ -5,24 +5,8 @@
 #include "engine/ui/Canvas.h"
 
 namespace pool {
-namespace {
-
-struct Resolved {
-    platform::Rect rect;
-    float pixelsPerUnit = 1.0f;  // for this element's own children
-    bool underCanvas = false;
-};
-
-Resolved ResolveRect(const GameObject& object) {
+RectTransform::ScreenPlace RectTransform::PlaceIn(const ScreenPlace& parent, const GameObject& object) {
     if (const Canvas* canvas = object.GetComponent<Canvas>()) return {canvas->ScreenRect(), canvas->ScaleFactor(), true};
-    GameObject* parentObject = object.parent();
-    Resolved parent;
-    if (parentObject) {
-        parent = ResolveRect(*parentObject);
-    } else {
-        Vector2 screen = object.engine().Input().screenSize;
-        parent = {{0, 0, screen.x, screen.y}, 1.0f, false};
-    }
     const RectTransform* rt = object.GetComponent<RectTransform>();
     if (!rt) return parent;
     const platform::Rect& p = parent.rect;
@@ -36,14 +20,25 @@ Resolved ResolveRect(const GameObject& object) {
     float h = ((maxY - minY) + rt->sizeDelta.y * ppu) * scale.y;
     float pivotX = minX + (maxX - minX) * rt->pivot.x + rt->anchoredPosition.x * ppu;
     float pivotY = minY + (maxY - minY) * rt->pivot.y + rt->anchoredPosition.y * ppu;
-    Resolved out;
+    ScreenPlace out;
     out.rect = {pivotX - rt->pivot.x * w, pivotY - rt->pivot.y * h, w, h};
     out.pixelsPerUnit = ppu * scale.x;
     out.underCanvas = parent.underCanvas;
     return out;
 }
 
-}  // namespace
+RectTransform::ScreenPlace RectTransform::PlaceOf(const GameObject& object) {
+    if (object.GetComponent<Canvas>()) return PlaceIn({}, object);
+    ScreenPlace parent;
+    if (GameObject* parentObject = object.parent()) {
+        parent = PlaceOf(*parentObject);
+    } else {
+        Vector2 screen = object.engine().Input().screenSize;
+        parent = {{0, 0, screen.x, screen.y}, 1.0f, false};
+    }
+    return PlaceIn(parent, object);
+}
+
 
 void RectTransform::Stretch() {
     anchorMin = {0, 0};
@@ -53,9 +48,9 @@ void RectTransform::Stretch() {
     pivot = {0.5f, 0.5f};
 }
 
-platform::Rect RectTransform::ScreenRect() const { return ResolveRect(gameObject()).rect; }
+platform::Rect RectTransform::ScreenRect() const { return PlaceOf(gameObject()).rect; }
 
-float RectTransform::PixelsPerUnit() const { return ResolveRect(gameObject()).pixelsPerUnit; }
+float RectTransform::PixelsPerUnit() const { return PlaceOf(gameObject()).pixelsPerUnit; }
 
 Vector2 RectTransform::ScreenCenter() const {
     platform::Rect r = ScreenRect();
@@ -63,7 +58,7 @@ Vector2 RectTransform::ScreenCenter() const {
 }
 
 bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& localPoint) const {
-    Resolved r = ResolveRect(gameObject());
+    ScreenPlace r = PlaceOf(gameObject());
     if (!r.underCanvas || r.pixelsPerUnit == 0) {
         localPoint = {};
         return false;

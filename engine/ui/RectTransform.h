@@ -8,9 +8,22 @@
 
 namespace pool {
 
+class GameObject;
+
 class RectTransform : public Component {
 public:
     static constexpr int kUpdateOrder = -500;
+
+    // Where an object lies on screen, and the pixels per canvas unit its children use.
+    struct ScreenPlace {
+        platform::Rect rect;
+        float pixelsPerUnit = 1.0f;
+        bool underCanvas = false;
+    };
+    // An object's place, found by walking up to its canvas (or the screen).
+    static ScreenPlace PlaceOf(const GameObject& object);
+    // An object's place from its parent's: one step, for walking a tree downwards.
+    static ScreenPlace PlaceIn(const ScreenPlace& parent, const GameObject& object);
 
     Vector2 anchorMin = {0.5f, 0.5f};
     Vector2 anchorMax = {0.5f, 0.5f};

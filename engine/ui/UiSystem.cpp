@@ -50,21 +50,24 @@ void UiSystem::Layout() {
     }
 }
 
-void UiSystem::CollectTree(GameObject& object, platform::Rect clip, std::vector<Element>& out, bool isRoot) {
+void UiSystem::CollectTree(GameObject& object, const RectTransform::ScreenPlace& parent, platform::Rect clip,
+                           std::vector<Element>& out, bool isRoot) {
     if (!object.activeSelf() || object.IsDestroyed()) return;
     if (!isRoot && object.GetComponent<Canvas>()) return;  // a nested canvas draws on its own
-    const RectTransform* rt = object.GetComponent<RectTransform>();
-    for (const auto& c : object.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !Live(*g)) continue;
-        platform::Rect rect = rt ? rt->ScreenRect() : (isRoot ? object.GetComponent<Canvas>()->ScreenRect() : platform::Rect{});
-        out.push_back({g, rect, clip});
+    // Each element's place comes from its parent's, so the tree is resolved once, top down.
+    RectTransform::ScreenPlace place = isRoot ? RectTransform::PlaceOf(object) : RectTransform::PlaceIn(parent, object);
+    platform::Rect rect = isRoot || object.GetComponent<RectTransform>() ? place.rect : platform::Rect{};
+    if (object.GetComponent<Graphic>()) {
+        for (const auto& c : object.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && Live(*g)) out.push_back({g, rect, clip});
+        }
     }
     platform::Rect childClip = clip;
     if (auto* scroll = object.GetComponent<ScrollRect>())
         if (Live(*scroll) && scroll->clip)
             if (RectTransform* view = scroll->Viewport()) childClip = Intersect(clip, view->ScreenRect());
-    for (Transform* child : object.transform.children()) CollectTree(child->gameObject(), childClip, out, false);
+    for (Transform* child : object.transform.children()) CollectTree(child->gameObject(), place, childClip, out, false);
 }
 
 void UiSystem::Collect(std::vector<Element>& out) {
@@ -80,7 +83,7 @@ void UiSystem::Collect(std::vector<Element>& out) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->creationIndex() < b->creationIndex();
     });
-    for (Canvas* c : order) CollectTree(c->gameObject(), {}, out, true);
+    for (Canvas* c : order) CollectTree(c->gameObject(), {}, {}, out, true);
 }
 
 GameObject* UiSystem::HitTest(Vector2 screen) {

@@ -6,6 +6,7 @@
 
 #include "common/Vector3.h"
 #include "engine/Handle.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/Renderer.h"
 
 namespace pool {
@@ -40,7 +41,8 @@ private:
         platform::Rect clip;  // width 0 = none
     };
     void Collect(std::vector<Element>& out);
-    void CollectTree(GameObject& object, platform::Rect clip, std::vector<Element>& out, bool isRoot);
+    void CollectTree(GameObject& object, const RectTransform::ScreenPlace& parent, platform::Rect clip,
+                     std::vector<Element>& out, bool isRoot);
 
     Engine* engine_;
     Handle<InputField> focused_;
