@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "backends/headless/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
@@ -41,7 +42,8 @@ void ComputerAgainstComputerMatch(benchmark::State& state) {
         rig.engine().Scenes().LoadSceneNow("AI");
         rig.RunFrames(1);
         // Both seats are played by the computer.
-        for (pool::PlayerAI* seat : rig.scene().FindAll<pool::PlayerAI>()) seat->isLocal = false;
+        std::vector<pool::PlayerAI*> seats = rig.scene().FindAll<pool::PlayerAI>();
+        for (pool::PlayerAI* seat : seats) seat->isLocal = false;
         pool::GameManagerAI* gm = rig.scene().FindFirst<pool::GameManagerAI>();
         bool launchedBefore = false;
         float t = 0;
@@ -53,7 +55,7 @@ void ComputerAgainstComputerMatch(benchmark::State& state) {
             wall += ms / 1000.0;
             t += kFrame;
             bool launchedNow = false;
-            for (pool::PlayerAI* seat : rig.scene().FindAll<pool::PlayerAI>()) launchedNow |= seat->launched;
+            for (pool::PlayerAI* seat : seats) launchedNow |= seat->launched;
             if (launchedNow && !launchedBefore) ++shots;
             launchedBefore = launchedNow;
         }
