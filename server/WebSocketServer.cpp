@@ -74,6 +74,7 @@ private:
     asio::steady_timer tickTimer_;
     std::chrono::steady_clock::time_point start_;
     double lastStatsLog_ = 0.0;
+    double lastBusy_ = 0.0;  // when a connection was last seen open, seconds since start
     uint16_t port_ = 0;
     bool stopping_ = false;
     ConnectionId nextId_ = 1;
@@ -318,6 +319,7 @@ void WebSocketServer::Impl::Accept() {
 
 void WebSocketServer::Impl::SessionEnded(ConnectionId id, const std::string& address, const std::string& reason) {
     core_.OnDisconnected(id, reason);
+    lastBusy_ = Now();
     if (sessions_.erase(id) != 0) {
         auto found = connectionsPerAddress_.find(address);
         if (found != connectionsPerAddress_.end() && --found->second <= 0) connectionsPerAddress_.erase(found);
@@ -343,6 +345,12 @@ void WebSocketServer::Impl::Tick() {
         if (now - lastStatsLog_ >= settings_.statsLogIntervalSeconds) {
             lastStatsLog_ = now;
             Log("server: stats: " + core_.Stats().Format());
+        }
+        if (!sessions_.empty()) lastBusy_ = now;
+        if (settings_.exitWhenIdleSeconds > 0 && now - lastBusy_ >= settings_.exitWhenIdleSeconds) {
+            Log("server: no connection for " + std::to_string(static_cast<int>(now - lastBusy_)) + " s, shutting down");
+            Shutdown();
+            return;
         }
         Tick();
     });

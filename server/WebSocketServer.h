@@ -22,6 +22,9 @@ struct ServerSettings {
     double idleTimeoutSeconds = 4.0;
     size_t maxQueuedBytesPerConnection = 1 << 20;  // unsent bytes before a slow reader is cut off
     double statsLogIntervalSeconds = 60.0;
+    // With no connection open for this long the server stops by itself (seconds; 0 never).
+    // The game's own local server uses it, so it does not outlive the windows that use it.
+    double exitWhenIdleSeconds = 0.0;
 };
 
 class WebSocketServer {

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,9 @@ namespace pool::app {
 namespace {
 
 constexpr int kProbeMilliseconds = 300;  // a local server answers a connect at once
+// The local server stops this long after its last connection closed; the game
+// starts it again before it next connects.
+constexpr const char* kLocalServerIdleSeconds = "120";
 
 // Whether something accepts TCP connections on 127.0.0.1:port.
 bool LocalServerListening(uint16_t port) {
@@ -52,16 +56,20 @@ std::filesystem::path ServerBinary(const char* argv0) {
 }
 
 // Starts pool-server on loopback in its own session, so it outlives this window
-// and serves a second window that finds it listening.
+// and serves a second window that finds it listening; it stops by itself once
+// no window has been connected for a while.
 bool StartLocalServer(const std::filesystem::path& binary, uint16_t port) {
     if (!std::filesystem::exists(binary)) {
         LogError("no local pool-server at " + binary.string() + "; online play needs --server or POOL_SERVER");
         return false;
     }
+    // Forked twice, so the server is nobody's child here: when it stops by itself it
+    // leaves no zombie behind in a game that is still running.
     pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
         ::setsid();
+        if (::fork() != 0) ::_exit(0);
         int null = ::open("/dev/null", O_RDWR);
         if (null >= 0) {
             ::dup2(null, STDIN_FILENO);
@@ -70,13 +78,13 @@ bool StartLocalServer(const std::filesystem::path& binary, uint16_t port) {
         }
         std::string portText = std::to_string(port);
         ::execl(binary.c_str(), binary.c_str(), "--bind", "127.0.0.1", "--port", portText.c_str(),
-                static_cast<char*>(nullptr));
+                "--exit-when-idle", kLocalServerIdleSeconds, static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    ::waitpid(child, nullptr, 0);
     for (int i = 0; i < 20; ++i) {
         if (LocalServerListening(port)) {
-            Log("started a local pool-server on 127.0.0.1:" + std::to_string(port) + " (process " +
-                std::to_string(child) + ")");
+            Log("started a local pool-server on 127.0.0.1:" + std::to_string(port));
             return true;
         }
         ::usleep(100 * 1000);
@@ -101,7 +109,13 @@ net::ClientSettings ChooseServer(int argc, const char* const* argv) {
     if (ServerConfigured(argc, argv)) return settings;
     const char* noLocal = std::getenv("POOL_NO_LOCAL_SERVER");
     if (noLocal && *noLocal != '\0') return settings;
-    if (!LocalServerListening(settings.port)) StartLocalServer(ServerBinary(argc > 0 ? argv[0] : nullptr), settings.port);
+    std::filesystem::path binary = ServerBinary(argc > 0 ? argv[0] : nullptr);
+    uint16_t port = settings.port;
+    auto ensureRunning = [binary, port] {
+        if (!LocalServerListening(port)) StartLocalServer(binary, port);
+    };
+    ensureRunning();
+    settings.beforeConnect = ensureRunning;
     return settings;
 }
 

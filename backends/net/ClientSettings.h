@@ -3,6 +3,7 @@
 // the command line, else the POOL_SERVER environment variable (host:port),
 // else 127.0.0.1 on the default port 7350.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ struct ClientSettings {
     // dispatches. Null: the client makes its own and Service() polls it.
     std::shared_ptr<NetworkContext> context;
     double connectTimeoutSeconds = 5.0;  // TCP connect and WebSocket handshake, seconds
+    // Called on the caller's thread just before each connection attempt; the game
+    // makes sure its local server is up there. Empty: nothing to do.
+    std::function<void()> beforeConnect;
 };
 
 // Parses "host:port" (or "host", keeping the default port); false leaves out unchanged.

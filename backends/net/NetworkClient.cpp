@@ -100,6 +100,7 @@ public:
             return false;
         }
         gameVersion_ = std::string(gameVersion);
+        if (settings_.beforeConnect) settings_.beforeConnect();
         state_ = ClientState::connectingToMaster;
         kickedCause_ = DisconnectCause::none;
         disconnectRequested_ = false;
