@@ -31,13 +31,10 @@
 #include "shot/Ball.h"
 #include "shot/BallUITexture.h"
 #include "shot/BallsUI.h"
-#include "shot/CueSpinBackgroundController.h"
 #include "shot/CueSpinBackgroundControllerAI.h"
-#include "shot/CueSpinShow.h"
 #include "shot/CueSpinShowAI.h"
 #include "shot/LaunchButton.h"
 #include "shot/RollingScript.h"
-#include "shot/SpinController.h"
 #include "shot/SpinControllerAI.h"
 #include "shot/TableStateLog.h"
 #include "shot/WhiteBallLauncher.h"
@@ -81,11 +78,8 @@ void AttachBall(const T::BallParts& ball, int32_t id) {
     if (AudioSource* audio = ball.object->GetComponent<AudioSource>()) b->collisionSound = audio->clip;
 }
 
-// The online selector replaces the computer match's on the shared spin pad.
-void UseOnlineSpinPad(Scene& s, const T::TableParts& parts) {
-    if (auto* computer = parts.spinFace->GetComponent<SpinController>()) s.Destroy(computer);
-    if (auto* computer = parts.spinIcon->GetComponent<CueSpinShow>()) s.Destroy(computer);
-    if (auto* computer = parts.spinBackdrop->GetComponent<CueSpinBackgroundController>()) s.Destroy(computer);
+// The online selector on the shared spin pad.
+void UseOnlineSpinPad(const T::TableParts& parts) {
     auto* spin = parts.spinFace->AddComponent<SpinControllerAI>();
     spin->circle1 = parts.spinDot;
     spin->circle2 = parts.spinMark;
@@ -269,7 +263,7 @@ void BuildGame(Scene& s) {
     for (const T::BallParts& ball : parts.balls) AttachBall(ball, viewId::kFirstBall + ball.number - 1);
     AttachLauncher(parts, settings.launcherSpeed);
     AttachLaunchButton(parts);
-    UseOnlineSpinPad(s, parts);
+    UseOnlineSpinPad(parts);
     AttachBallHud(parts);
     AttachRecords(parts);
     AttachChat(s, parts);

@@ -448,7 +448,7 @@ void BuildReturnRail(Scene& s, TableParts& parts) {
     }
 }
 
-void BuildSpinPad(Scene& s, TableParts& parts) {
+void BuildSpinPad(Scene& s, const TableSettings& settings, TableParts& parts) {
     GameObject* face = s.CreateObject("cueSpinBallBig");
     face->transform.SetPosition({0.0f, G::kSpinPadY, 0.0f});
     auto* faceSprite = face->AddComponent<SpriteRenderer>();
@@ -479,7 +479,7 @@ void BuildSpinPad(Scene& s, TableParts& parts) {
     shadeBox->SetTrigger(true);
     shadeBox->takesPointerEvents = true;
     shadeBox->SetEnabled(false);
-    backdrop->AddComponent<CueSpinBackgroundController>();
+    if (settings.flavour == Flavour::computer) backdrop->AddComponent<CueSpinBackgroundController>();
 
     GameObject* dot = s.CreateObject("Spin Finger", face);
     dot->transform.SetLocalPosition({0.0f, 0.05f, 0.0f});
@@ -502,10 +502,13 @@ void BuildSpinPad(Scene& s, TableParts& parts) {
     markSprite->sortOrder = 33;
     mark->AddComponent<FollowAlpha>()->source = faceSprite;
 
-    auto* spin = face->AddComponent<SpinController>();
-    spin->circle1 = dot;
-    spin->circle2 = mark;
-    spin->blackRect = backdrop;
+    // The computer match's selector; the online scene attaches its own.
+    if (settings.flavour == Flavour::computer) {
+        auto* spin = face->AddComponent<SpinController>();
+        spin->circle1 = dot;
+        spin->circle2 = mark;
+        spin->blackRect = backdrop;
+    }
     parts.spinFace = face;
     parts.spinDot = dot;
     parts.spinMark = mark;
@@ -614,9 +617,11 @@ void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
     ui::MakeLabel(canvas, "Spin Caption", "SPIN", {{-96.0f, -96.0f}, {140.0f, 34.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}},
                   ui::theme::kSmallFont, ui::theme::kTextDim);
     parts.spinIcon = &spinIcon->gameObject();
-    auto* show = parts.spinIcon->AddComponent<CueSpinShow>();
-    show->bigCueSpin = parts.spinFace;
-    show->blackRect = parts.spinBackdrop;
+    if (settings.flavour == Flavour::computer) {
+        auto* show = parts.spinIcon->AddComponent<CueSpinShow>();
+        show->bigCueSpin = parts.spinFace;
+        show->blackRect = parts.spinBackdrop;
+    }
 
     // The pocket buttons for calling the black ball, over the pockets, hidden until offered.
     for (int id = 1; id <= 6; ++id) {
@@ -705,7 +710,7 @@ TableParts BuildTable(Scene& s, const TableSettings& settings) {
     BuildPockets(s, parts);
     BuildBalls(s, settings, parts);
     BuildReturnRail(s, parts);
-    BuildSpinPad(s, parts);
+    BuildSpinPad(s, settings, parts);
     BuildHud(s, settings, parts);
     return parts;
 }

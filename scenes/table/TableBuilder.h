@@ -17,10 +17,11 @@
 // "Yellow Stripe Ball", ..., "Black Ball", and the cue ball "White Ball"; the
 // return rail's display copies carry the same names.
 //
-// The builder attaches the shot-input components of the flavour (the launcher,
-// launch button, spin pad, ghost ball, aim-line collider, cue picture, shadows,
-// return rail); the rules components are attached by the scene that calls it,
-// through the returned parts. Pointers in TableParts are valid while the scene is
+// The builder attaches the shot-input components both flavours share (ghost
+// ball, aim-line collider, cue picture, shadows, return rail) and, for the
+// computer match, its launcher, launch button and spin-pad components; the
+// online scene attaches its own of those, and every scene attaches the rules
+// components, through the returned parts. Pointers in TableParts are valid while the scene is
 // being built; components keep Handles.
 #include <array>
 #include <string>

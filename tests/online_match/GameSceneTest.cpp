@@ -3,6 +3,10 @@
 #include "engine/net/NetworkView.h"
 #include "engine/ui/Button.h"
 #include "online/Chat.h"
+#include "shot/CueSpinShow.h"
+#include "shot/CueSpinShowAI.h"
+#include "shot/SpinController.h"
+#include "shot/SpinControllerAI.h"
 #include "tests/online_match/OnlineTable.h"
 
 namespace pool::test {
@@ -28,6 +32,17 @@ TEST_F(OnlineTable, BothDevicesBuildTheSameNetworkedObjectsAndEachShowsItsOwnCha
     EXPECT_FALSE(chatA->chatButton2->gameObject().ActiveInHierarchy());
     EXPECT_TRUE(chatB->chatButton2->gameObject().ActiveInHierarchy());
     EXPECT_FALSE(chatB->chatButton1->gameObject().ActiveInHierarchy());
+}
+
+TEST_F(OnlineTable, TheSpinPadCarriesTheOnlineSelectorOnly) {
+    StartMatch();
+    for (Device* device : {a.get(), b.get()}) {
+        Scene& s = device->scene();
+        EXPECT_EQ(s.FindAll<SpinControllerAI>(true).size(), 1u);
+        EXPECT_EQ(s.FindAll<CueSpinShowAI>(true).size(), 1u);
+        EXPECT_TRUE(s.FindAll<SpinController>(true).empty());
+        EXPECT_TRUE(s.FindAll<CueSpinShow>(true).empty());
+    }
 }
 
 }  // namespace
