@@ -14,26 +14,13 @@
 #include "computer/WhiteBallLauncherAI.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "profile/Bank.h"
 #include "profile/SavedData.h"
+#include "shot/CueStick.h"
 #include "shot/SpinController.h"
 
 namespace pool {
-namespace {
-
-GameObject* FirstWithSprite(GameObject& object) {
-    for (Transform* child : object.transform.children()) {
-        GameObject& c = child->gameObject();
-        if (c.GetComponent<SpriteRenderer>()) return &c;
-        if (GameObject* deeper = FirstWithSprite(c)) return deeper;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void PlayerAI::Start() {
     Player.clear();
     for (PlayerAI* seat : scene().FindAll<PlayerAI>()) Player.emplace_back(seat);
@@ -59,11 +46,7 @@ void PlayerAI::Start() {
     if (cue) cue->transform.SetPosition(kCueParking);
 }
 
-GameObject* PlayerAI::CueStick() const {
-    if (!cue) return nullptr;
-    GameObject* stick = FirstWithSprite(*cue);
-    return stick ? stick : cue.Get();
-}
+GameObject* PlayerAI::CueStick() const { return CueStickOf(cue.Get()); }
 
 std::string PlayerAI::HudName() const {
     if (properties && properties->usernameUI) return properties->usernameUI->text;

@@ -5,7 +5,6 @@
 #include "engine/Scene.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "match/BallRows.h"
 #include "match/GameManager.h"
@@ -16,21 +15,13 @@
 #include "match/Table.h"
 #include "online/NetworkManager.h"
 #include "profile/Bank.h"
+#include "shot/CueStick.h"
 #include "shot/WhiteBallLauncher.h"
 
 namespace pool {
 namespace {
 
 using platform::RpcTarget;
-
-GameObject* FirstWithSprite(GameObject& object) {
-    for (Transform* child : object.transform.children()) {
-        GameObject& c = child->gameObject();
-        if (c.GetComponent<SpriteRenderer>()) return &c;
-        if (GameObject* deeper = FirstWithSprite(c)) return deeper;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -76,11 +67,7 @@ bool Player::IsMine() const { return view && view->IsMine(); }
 
 int32_t Player::OwnerActor() const { return view ? view->ownerActor : 0; }
 
-GameObject* Player::CueStick() const {
-    if (!cue) return nullptr;
-    GameObject* stick = FirstWithSprite(*cue);
-    return stick ? stick : cue.Get();
-}
+GameObject* Player::CueStick() const { return CueStickOf(cue.Get()); }
 
 void Player::findPlayerFix() {
     Players.clear();
