@@ -56,6 +56,7 @@
 #include "shot/WhiteBallLauncher.h"
 #include "tests/match/CountingClient.h"
 #include "tests/net/LoopbackServer.h"
+#include "tests/net/SteppedPair.h"
 
 namespace pool::test {
 
@@ -283,45 +284,13 @@ private:
 
 // The server and the two devices. Peer a opens the room (player 1, the
 // leader); peer b joins it (player 2).
-class TwoPeers : public ::testing::Test {
+class TwoPeers : public SteppedPair<Peer> {
 protected:
-    void SetUp() override { StaticState::ResetAll(); }
-
-    // Runs one frame on each device, then gives the server thread a moment.
-    void Step() {
-        if (a) a->rig->RunFrames(1);
-        if (b) b->rig->RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    // Steps until the predicate holds, at most `seconds` of game time and 20 s of wall time.
-    bool StepUntil(const std::function<bool()>& done, float seconds = 5.0f) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        int frames = static_cast<int>(seconds * 60.0f) + 1;
-        for (int i = 0; i < frames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void StepSeconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Step();
-    }
+    TwoPeers() : SteppedPair(std::chrono::microseconds(100), std::chrono::seconds(20)) {}
 
     std::unique_ptr<Peer> Connect(PeerOptions options, const platform::LobbyDescriptor& lobby) {
         auto peer = std::make_unique<Peer>(server.Port(), std::move(options));
-        Peer* p = peer.get();
-        EXPECT_TRUE(p->client->ConnectUsingSettings("1.0"));
-        auto pump = [&](const std::function<bool()>& done) {
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!done() && std::chrono::steady_clock::now() < deadline) {
-                p->rig->RunFrames(1);
-                Step();
-            }
-            return done();
-        };
-        EXPECT_TRUE(pump([&] { return p->client->State() == platform::ClientState::connectedToMaster; }));
-        p->client->JoinLobby(&lobby);
-        EXPECT_TRUE(pump([&] { return p->client->State() == platform::ClientState::joinedLobby; }));
+        ConnectToLobby(*peer, lobby);
         return peer;
     }
 
@@ -387,8 +356,6 @@ protected:
 
     net::LoopbackServer server;
     int roomsOpened = 0;
-    std::unique_ptr<Peer> a;
-    std::unique_ptr<Peer> b;
 };
 
 }  // namespace pool::test

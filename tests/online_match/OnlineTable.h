@@ -29,6 +29,7 @@
 #include "shot/WhiteBallLauncher.h"
 #include "server/WebSocketServer.h"
 #include "tests/net/LoopbackServer.h"
+#include "tests/net/SteppedPair.h"
 
 namespace pool::test {
 
@@ -82,44 +83,13 @@ inline server::ServerSettings FastServerSettings() {
     return settings;
 }
 
-class OnlineTable : public ::testing::Test {
+class OnlineTable : public SteppedPair<Device> {
 protected:
-    void SetUp() override { StaticState::ResetAll(); }
-
-    void Step() {
-        if (a) a->rig->RunFrames(1);
-        if (b) b->rig->RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    // Steps until the predicate holds, at most `seconds` of game time and 60 s of wall time.
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        int frames = static_cast<int>(seconds * 60.0f) + 1;
-        for (int i = 0; i < frames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
-    void StepSeconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) Step();
-    }
+    OnlineTable() : SteppedPair(std::chrono::microseconds(50), std::chrono::seconds(60)) {}
 
     std::unique_ptr<Device> Connect(const std::string& name) {
         auto device = std::make_unique<Device>(server.Port(), name);
-        Device* d = device.get();
-        EXPECT_TRUE(d->client->ConnectUsingSettings("1.0"));
-        auto pump = [&](const std::function<bool()>& done) {
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!done() && std::chrono::steady_clock::now() < deadline) {
-                d->rig->RunFrames(1);
-                Step();
-            }
-            return done();
-        };
-        EXPECT_TRUE(pump([&] { return d->client->State() == platform::ClientState::connectedToMaster; }));
-        d->client->JoinLobby(&NetworkManager::lobby2);
-        EXPECT_TRUE(pump([&] { return d->client->State() == platform::ClientState::joinedLobby; }));
+        ConnectToLobby(*device, NetworkManager::lobby2);
         return device;
     }
 
@@ -142,8 +112,6 @@ protected:
     int OnTurn() { return a->gm()->playerHasTurn; }
 
     net::LoopbackServer server{FastServerSettings()};
-    std::unique_ptr<Device> a;
-    std::unique_ptr<Device> b;
 };
 
 }  // namespace pool::test
