@@ -1,6 +1,7 @@
 #include "app/pool/Game.h"
 
 #include <cstdio>
+#include <future>
 
 #include "app/pool/ServerChoice.h"
 #include "assets/AssetLibrary.h"
@@ -100,6 +101,11 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
         }
     }
 
+    // The pictures and sounds are made on a worker while the window and the
+    // services start; they are handed to the renderer and the audio device below.
+    std::future<std::unique_ptr<assets::AssetLibrary>> making =
+        std::async(std::launch::async, [] { return std::make_unique<assets::AssetLibrary>(); });
+
     Clock::time_point phase = Clock::now();
     platform::InputSource* input = nullptr;
     if (options.headless) {
@@ -145,7 +151,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
     double servicesMs = MillisecondsSince(phase);
 
     phase = Clock::now();
-    p.assets = std::make_unique<assets::AssetLibrary>();
+    p.assets = making.get();
     p.assets->UploadTextures(*p.renderer);
     p.assets->CreateClips(*p.audio);
     scenes::ui::SetArt(p.assets.get());

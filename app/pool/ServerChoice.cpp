@@ -64,7 +64,9 @@ bool StartLocalServer(const std::filesystem::path& binary, uint16_t port) {
         return false;
     }
     // Forked twice, so the server is nobody's child here: when it stops by itself it
-    // leaves no zombie behind in a game that is still running.
+    // leaves no zombie behind in a game that is still running. The child only makes
+    // async-signal-safe calls: other threads of the game may hold the allocator's lock.
+    std::string portText = std::to_string(port);
     pid_t child = ::fork();
     if (child < 0) return false;
     if (child == 0) {
@@ -76,7 +78,6 @@ bool StartLocalServer(const std::filesystem::path& binary, uint16_t port) {
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
         }
-        std::string portText = std::to_string(port);
         ::execl(binary.c_str(), binary.c_str(), "--bind", "127.0.0.1", "--port", portText.c_str(),
                 "--exit-when-idle", kLocalServerIdleSeconds, static_cast<char*>(nullptr));
         ::_exit(127);
