@@ -101,10 +101,13 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
         }
     }
 
-    // The pictures and sounds are made on a worker while the window and the
-    // services start; they are handed to the renderer and the audio device below.
+    // The pictures and sounds, and the text faces of the window build, are made on
+    // workers while the window and the services start; they are handed to the
+    // renderer and the audio device below.
     std::future<std::unique_ptr<assets::AssetLibrary>> making =
         std::async(std::launch::async, [] { return std::make_unique<assets::AssetLibrary>(); });
+    std::future<sdl::GlRenderer::Faces> faces;
+    if (!options.headless) faces = std::async(std::launch::async, [] { return sdl::GlRenderer::LoadFaces(); });
 
     Clock::time_point phase = Clock::now();
     platform::InputSource* input = nullptr;
@@ -123,7 +126,8 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
             return fail(kExitNoWindow, "the game window cannot open: " + reason +
                                            "\n  (run with --headless to play without a window)");
         sdl::SdlWindow* window = p.window.get();
-        p.renderer = sdl::GlRenderer::Create([window] { return window->ScreenSize(); }, window->IsGles(), &reason);
+        p.renderer = sdl::GlRenderer::Create([window] { return window->ScreenSize(); }, window->IsGles(), faces.get(),
+                                             &reason);
         if (!p.renderer)
             return fail(kExitNoWindow, "the game cannot draw: " + reason +
                                            "\n  (run with --headless to play without a window)");

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
 
 namespace pool::sdl {
 namespace {
@@ -89,16 +91,29 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
         r.glyph.advance = advance;
-        int w = 0, h = 0, xoff = 0, yoff = 0;
-        r.pixels = stbtt_GetGlyphSDF(&info, scale, index, kSdfPadding, 128, distanceScale, &w, &h, &xoff, &yoff);
-        if (r.pixels) {
-            r.glyph.width = w;
-            r.glyph.height = h;
-            r.glyph.offsetX = static_cast<float>(xoff);
-            r.glyph.offsetY = static_cast<float>(yoff);
-        }
         rasters.push_back(r);
     }
+    // The distance fields are the slow part: a few workers share the glyphs
+    // (the face is only read; each field is allocated on its own).
+    auto rasterise = [&](size_t first, size_t step) {
+        for (size_t i = first; i < rasters.size(); i += step) {
+            Raster& r = rasters[i];
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            r.pixels = stbtt_GetGlyphSDF(&info, scale, r.glyph.glyphIndex, kSdfPadding, 128, distanceScale, &w, &h,
+                                         &xoff, &yoff);
+            if (r.pixels) {
+                r.glyph.width = w;
+                r.glyph.height = h;
+                r.glyph.offsetX = static_cast<float>(xoff);
+                r.glyph.offsetY = static_cast<float>(yoff);
+            }
+        }
+    };
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::future<void>> helpers;
+    for (size_t k = 1; k < workers; ++k) helpers.push_back(std::async(std::launch::async, rasterise, k, workers));
+    rasterise(0, workers);
+    for (auto& h : helpers) h.get();
     font->atlasWidth = 1024;
     int x = 1, y = 1, shelf = 0;
     for (Raster& r : rasters) {

@@ -78,20 +78,7 @@ GLint GlRenderer::Program::operator[](const char* name) {
     return location;
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::function<Vector2()> drawableSize, bool gles,
-                                               std::string* error) {
-    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
-    renderer->drawableSize = std::move(drawableSize);
-    if (!renderer->Init(gles, error)) return nullptr;
-    return renderer;
-}
-
-bool GlRenderer::Init(bool gles, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    if (glGetString(GL_VERSION) == nullptr) return fail("no current GL context");
+GlRenderer::Faces GlRenderer::LoadFaces() {
     // The two faces rasterise their distance fields in parallel.
     auto load = [](bool isBold, std::string* why) -> std::unique_ptr<Font> {
         std::string path = FindDejaVuFont(isBold);
@@ -102,12 +89,38 @@ bool GlRenderer::Init(bool gles, std::string* error) {
         }
         return Font::Load(path, why);
     };
+    Faces faces;
     std::string boldWhy, regularWhy;
     auto boldFuture = std::async(std::launch::async, load, true, &boldWhy);
-    regular = load(false, &regularWhy);
-    bold = boldFuture.get();
-    if (!regular) return fail(regularWhy);
-    if (!bold) return fail(boldWhy);
+    faces.regular = load(false, &regularWhy);
+    faces.bold = boldFuture.get();
+    if (!faces.regular) faces.error = regularWhy;
+    else if (!faces.bold) faces.error = boldWhy;
+    return faces;
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::function<Vector2()> drawableSize, bool gles,
+                                               std::string* error) {
+    return Create(std::move(drawableSize), gles, LoadFaces(), error);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::function<Vector2()> drawableSize, bool gles, Faces faces,
+                                               std::string* error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    renderer->drawableSize = std::move(drawableSize);
+    if (!renderer->Init(gles, std::move(faces), error)) return nullptr;
+    return renderer;
+}
+
+bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (glGetString(GL_VERSION) == nullptr) return fail("no current GL context");
+    if (!faces.regular || !faces.bold) return fail(faces.error);
+    regular = std::move(faces.regular);
+    bold = std::move(faces.bold);
     std::string why;
     struct {
         Program* program;

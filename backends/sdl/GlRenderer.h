@@ -19,10 +19,20 @@ namespace pool::sdl {
 
 class GlRenderer : public platform::Renderer {
 public:
+    // The two DejaVu faces the renderer draws text with, rasterised. Needs no GL
+    // context, so a game can load them while its window opens.
+    struct Faces {
+        std::unique_ptr<Font> regular, bold;
+        std::string error;  // why a face is missing
+    };
+    static Faces LoadFaces();
+
     // Needs a current GL context. `drawableSize` gives the window's size in
     // pixels each frame. Null with a reason in `error` when the shaders, the
-    // render target or the DejaVu fonts cannot be had.
+    // render target or the DejaVu fonts cannot be had. Without `faces` it loads them.
     static std::unique_ptr<GlRenderer> Create(std::function<Vector2()> drawableSize, bool gles,
+                                              std::string* error);
+    static std::unique_ptr<GlRenderer> Create(std::function<Vector2()> drawableSize, bool gles, Faces faces,
                                               std::string* error);
     ~GlRenderer() override;
 
@@ -44,7 +54,7 @@ public:
 
 private:
     GlRenderer() = default;
-    bool Init(bool gles, std::string* error);
+    bool Init(bool gles, Faces faces, std::string* error);
     bool EnsureTarget(int width, int height);
     void DrawMeshes(const platform::DrawList& list, const float* viewProjection);
     void DrawSprites(const platform::DrawList& list, const float* viewProjection);
