@@ -18,7 +18,7 @@ TEST(GameBinary, HeadlessScriptPlaysTheStakeScreenIntoAMatch) {
     std::filesystem::path script = WriteFile(dir / "stake.script",
                                              "# a player with 500 coins picks a stake\n"
                                              "expect scene \"AI Lobby\"\n"
-                                             "expect text Balance \"500\"\n"
+                                             "expect text \"Coins Text\" \"500\"\n"
                                              "click \"Play 1000\"\n"
                                              "expect text tag ErrorUI \"Not enough money to play\"\n"
                                              "click \"Play 100\"\n"
@@ -50,8 +50,8 @@ TEST(GameBinary, BadInputStopsWithTheReasonAndANonZeroExit) {
         {"unknown action", "expect scene \"AI Lobby\"\nsmash the table\n", "", 2,
          "unknown.script:2: unknown action \"smash\""},
         {"malformed line", "wait 3\n", "", 2, "malformed.script:1: a wait is"},
-        {"failed expectation", "expect scene \"AI Lobby\"\nexpect text Balance \"900\"\n", "", 1,
-         "failed.script:2: expect text Balance \"900\"\n  expected: label of \"Balance\" reading \"900\"\n  found:    \"0\""},
+        {"failed expectation", "expect scene \"AI Lobby\"\nexpect text \"Coins Text\" \"900\"\n", "", 1,
+         "failed.script:2: expect text \"Coins Text\" \"900\"\n  expected: label of \"Coins Text\" reading \"900\"\n  found:    \"0\""},
         {"missing object", "click \"Play 7\"\n", "", 1,
          "no UI element or object named or labelled \"Play 7\" in scene \"AI Lobby\""},
         {"frame limit before the end", "wait 5 seconds\n", " --frames 10", 1, "before the script ended, at"},
