@@ -415,8 +415,11 @@ void BuildReturnRail(Scene& s, TableParts& parts) {
     parts.returnRail = rail;
     constexpr float kRailHalfLength = 14.0f;  // units
     constexpr float kTilt = 2.5f;             // degrees: the floor falls towards -x
+    // A wooden frame round a dark channel, like the table's rails.
+    MeshObject(s, "Return Rail Frame", rail, platform::MeshKind::box, {0.0f, -0.95f, z},
+               {2.0f * kRailHalfLength + 1.4f, 0.2f, 1.7f}, Mat(kRailWood, "rail_wood", 0.25f));
     MeshObject(s, "Return Rail Channel", rail, platform::MeshKind::box, {0.0f, -0.9f, z},
-               {2.0f * kRailHalfLength + 0.8f, 0.2f, 1.1f}, Mat(Color::Hex(0x1A120C), "", 0.2f));
+               {2.0f * kRailHalfLength + 0.8f, 0.2f, 1.1f}, Mat(Color::Hex(0x0C0806), "", 0.1f));
     GameObject* floor = s.CreateObject("Return Rail Floor", rail);
     floor->transform.SetPosition({0.0f, -0.8f, z});
     floor->transform.SetEulerAngles({0.0f, 0.0f, kTilt});
