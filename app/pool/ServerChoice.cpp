@@ -110,13 +110,13 @@ net::ClientSettings ChooseServer(int argc, const char* const* argv) {
     if (ServerConfigured(argc, argv)) return settings;
     const char* noLocal = std::getenv("POOL_NO_LOCAL_SERVER");
     if (noLocal && *noLocal != '\0') return settings;
+    // Started when the game first connects (a player who stays offline never starts
+    // one), and again on a later connect if it has stopped by itself meanwhile.
     std::filesystem::path binary = ServerBinary(argc > 0 ? argv[0] : nullptr);
     uint16_t port = settings.port;
-    auto ensureRunning = [binary, port] {
+    settings.beforeConnect = [binary, port] {
         if (!LocalServerListening(port)) StartLocalServer(binary, port);
     };
-    ensureRunning();
-    settings.beforeConnect = ensureRunning;
     return settings;
 }
 

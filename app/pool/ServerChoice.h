@@ -1,8 +1,8 @@
 #pragma once
 // Which multiplayer server the client talks to: --server host:port, else
 // POOL_SERVER, else the default local address, where a pool-server of this
-// build is started (on loopback, in its own session) when none listens yet, so
-// two windows on one machine meet online out of the box. POOL_NO_LOCAL_SERVER
+// build is started (on loopback, in its own session) before the client connects
+// when none listens there, so two windows on one machine meet online out of the box. POOL_NO_LOCAL_SERVER
 // set to anything turns that start off.
 #include "backends/net/ClientSettings.h"
 
