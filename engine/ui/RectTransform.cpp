@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 
 namespace pool {
+
 RectTransform::ScreenPlace RectTransform::PlaceIn(const ScreenPlace& parent, const GameObject& object) {
     if (const Canvas* canvas = object.GetComponent<Canvas>()) return {canvas->ScreenRect(), canvas->ScaleFactor(), true};
     const RectTransform* rt = object.GetComponent<RectTransform>();
@@ -38,7 +39,6 @@ RectTransform::ScreenPlace RectTransform::PlaceOf(const GameObject& object) {
     }
     return PlaceIn(parent, object);
 }
-
 
 void RectTransform::Stretch() {
     anchorMin = {0, 0};

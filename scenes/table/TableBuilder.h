@@ -21,8 +21,8 @@
 // ball, aim-line collider, cue picture, shadows, return rail) and, for the
 // computer match, its launcher, launch button and spin-pad components; the
 // online scene attaches its own of those, and every scene attaches the rules
-// components, through the returned parts. Pointers in TableParts are valid while the scene is
-// being built; components keep Handles.
+// components, through the returned parts. Pointers in TableParts are valid
+// while the scene is being built; components keep Handles.
 #include <array>
 #include <string>
 #include <vector>

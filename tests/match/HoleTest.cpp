@@ -5,16 +5,10 @@
 namespace pool::test {
 namespace {
 
-constexpr const char* kSolids[] = {"Blue Ball",   "Brown Ball", "Green Ball", "Orange Ball",
-                                   "Purple Ball", "Red Ball",   "Yellow Ball"};
-
 class HoleCall : public TwoPeers {
 protected:
     void SevenSolidsForPlayerOne() {
-        Shoot(1);
-        for (const char* name : kSolids) a->Pocket(name);
-        ASSERT_TRUE(WaitResolved(1));
-        ASSERT_TRUE(WaitTurn(1, false));
+        PocketSevenSolidsForPlayerOne();
         StepSeconds(0.2f);
     }
     static bool Shown(Peer& peer, int id) {

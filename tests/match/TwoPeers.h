@@ -353,6 +353,15 @@ protected:
     bool WaitTurn(int playerId, bool freeBall, float seconds = 1.0f) {
         return StepUntil([&] { return TurnIs(playerId, freeBall); }, seconds);
     }
+    // Player 1 pockets all seven solids in one shot and keeps the turn.
+    void PocketSevenSolidsForPlayerOne() {
+        static constexpr const char* kSolids[] = {"Blue Ball",   "Brown Ball", "Green Ball", "Orange Ball",
+                                                  "Purple Ball", "Red Ball",   "Yellow Ball"};
+        Shoot(1);
+        for (const char* name : kSolids) a->Pocket(name);
+        ASSERT_TRUE(WaitResolved(1));
+        ASSERT_TRUE(WaitTurn(1, false));
+    }
 
     net::LoopbackServer server;
     int roomsOpened = 0;

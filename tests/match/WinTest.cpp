@@ -5,17 +5,11 @@
 namespace pool::test {
 namespace {
 
-constexpr const char* kSolids[] = {"Blue Ball",   "Brown Ball", "Green Ball", "Orange Ball",
-                                   "Purple Ball", "Red Ball",   "Yellow Ball"};
-
 class Win : public TwoPeers {
 protected:
-    // Player 1 pockets all seven solids in one shot and keeps the turn.
+    // As PocketSevenSolidsForPlayerOne, once the other peer's row counts all seven.
     void SevenSolidsForPlayerOne() {
-        Shoot(1);
-        for (const char* name : kSolids) a->Pocket(name);
-        ASSERT_TRUE(WaitResolved(1));
-        ASSERT_TRUE(WaitTurn(1, false));
+        PocketSevenSolidsForPlayerOne();
         ASSERT_TRUE(StepUntil([&] { return b->Row(1).scoredBalls == 7; }, 1.0f));
     }
 };
