@@ -131,6 +131,12 @@ public:
     virtual void OnDisconnected(platform::DisconnectCause) {}
     virtual void OnPlayerEnteredRoom(int32_t /*actor*/) {}
     virtual void OnPlayerLeftRoom(int32_t /*actor*/) {}
+    // Dropped connections (see platform::MultiplayerSink for their meaning).
+    virtual void OnPlayerAway(int32_t /*actor*/, float /*secondsLeft*/) {}
+    virtual void OnPlayerBack(int32_t /*actor*/) {}
+    virtual void OnReconnecting(float /*secondsLeft*/) {}
+    virtual void OnRejoined() {}
+    virtual void OnRejoinFailed(platform::RejoinFailure) {}
 
     // Which hooks the concrete class overrides (hook:: bits).
     uint32_t hooks() const { return hooks_; }
@@ -193,7 +199,10 @@ constexpr uint32_t Component::HooksOf() {
         POOL_OVERRIDES(T, OnJoinRandomFailed, int16_t, std::string_view) ||
         POOL_OVERRIDES(T, OnCreateRoomFailed, int16_t, std::string_view) ||
         POOL_OVERRIDES(T, OnLeftRoom) || POOL_OVERRIDES(T, OnDisconnected, platform::DisconnectCause) ||
-        POOL_OVERRIDES(T, OnPlayerEnteredRoom, int32_t) || POOL_OVERRIDES(T, OnPlayerLeftRoom, int32_t))
+        POOL_OVERRIDES(T, OnPlayerEnteredRoom, int32_t) || POOL_OVERRIDES(T, OnPlayerLeftRoom, int32_t) ||
+        POOL_OVERRIDES(T, OnPlayerAway, int32_t, float) || POOL_OVERRIDES(T, OnPlayerBack, int32_t) ||
+        POOL_OVERRIDES(T, OnReconnecting, float) || POOL_OVERRIDES(T, OnRejoined) ||
+        POOL_OVERRIDES(T, OnRejoinFailed, platform::RejoinFailure))
         bits |= hook::kNetwork;
     return bits;
 }

@@ -44,4 +44,12 @@ const char* ToString(DisconnectCause cause) {
     return "Unknown";
 }
 
+const char* ToString(RejoinFailure failure) {
+    switch (failure) {
+        case RejoinFailure::seatLost: return "SeatLost";
+        case RejoinFailure::serverRestarted: return "ServerRestarted";
+    }
+    return "Unknown";
+}
+
 }  // namespace pool::platform

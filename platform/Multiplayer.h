@@ -92,6 +92,13 @@ struct SyncState {
 enum class DisconnectCause { none, clientRequest, serverTimeout, connectionLost, refused, versionMismatch, kicked };
 const char* ToString(DisconnectCause cause);
 
+// Why a seat held through a dropped connection could not be taken back.
+enum class RejoinFailure {
+    seatLost,         // the server refused the seat: its grace ran out, the room is gone, or the token is wrong
+    serverRestarted,  // the server answered with another instance id: every room it had is gone
+};
+const char* ToString(RejoinFailure failure);
+
 // Receiver of everything the service reports; implemented by the engine.
 class MultiplayerSink {
 public:
@@ -109,6 +116,19 @@ public:
     virtual void OnInstantiate(const InstantiateInfo& info) = 0;
     virtual void OnDestroy(int32_t viewId) = 0;
     virtual void OnSync(int32_t viewId, const SyncState& state) = 0;
+
+    // Dropped connections. Another actor's connection dropped without a leave:
+    // the server holds its seat for secondsLeft more.
+    virtual void OnPlayerAway(int32_t /*actor*/, float /*secondsLeft*/) {}
+    // An actor reported away has taken its seat back.
+    virtual void OnPlayerBack(int32_t /*actor*/) {}
+    // This client lost its connection while in a room and is trying to take
+    // its seat back for secondsLeft more (ReconnectSecondsLeft() counts down).
+    virtual void OnReconnecting(float /*secondsLeft*/) {}
+    // This client has its seat back (same actor number); the traffic it missed follows.
+    virtual void OnRejoined() {}
+    // This client could not take its seat back; it is no longer in the room.
+    virtual void OnRejoinFailed(RejoinFailure /*failure*/) {}
 };
 
 struct RpcSendOptions {
@@ -167,6 +187,11 @@ public:
     virtual void SendSync(int32_t viewId, const SyncState& state) = 0;
     // Actor owning a view id (instantiated views; scene views are owned by the master).
     virtual int32_t OwnerOfView(int32_t viewId) const = 0;
+
+    // True while a dropped connection is being re-established to take the seat back.
+    virtual bool IsReconnecting() const { return false; }
+    // Seconds of the seat's grace left while reconnecting, else 0.
+    virtual float ReconnectSecondsLeft() const { return 0.0f; }
 };
 
 // View ids: scene objects carry fixed ids below kViewIdsPerActor; networked

@@ -48,6 +48,8 @@ public:
     void Destroy(int32_t viewId) override { active_->Destroy(viewId); }
     void SendSync(int32_t viewId, const platform::SyncState& state) override { active_->SendSync(viewId, state); }
     int32_t OwnerOfView(int32_t viewId) const override { return active_->OwnerOfView(viewId); }
+    bool IsReconnecting() const override { return active_->IsReconnecting(); }
+    float ReconnectSecondsLeft() const override { return active_->ReconnectSecondsLeft(); }
 
 private:
     // Passes a client's notices on only while that client is the active one, so
@@ -74,6 +76,15 @@ private:
         void OnDestroy(int32_t viewId) override { if (Open()) target->OnDestroy(viewId); }
         void OnSync(int32_t viewId, const platform::SyncState& state) override {
             if (Open()) target->OnSync(viewId, state);
+        }
+        void OnPlayerAway(int32_t actor, float secondsLeft) override {
+            if (Open()) target->OnPlayerAway(actor, secondsLeft);
+        }
+        void OnPlayerBack(int32_t actor) override { if (Open()) target->OnPlayerBack(actor); }
+        void OnReconnecting(float secondsLeft) override { if (Open()) target->OnReconnecting(secondsLeft); }
+        void OnRejoined() override { if (Open()) target->OnRejoined(); }
+        void OnRejoinFailed(platform::RejoinFailure failure) override {
+            if (Open()) target->OnRejoinFailed(failure);
         }
 
     private:

@@ -216,6 +216,31 @@ void Network::OnPlayerLeftRoom(int32_t actor) {
     Notify([actor](Component& c) { c.OnPlayerLeftRoom(actor); });
 }
 
+void Network::OnPlayerAway(int32_t actor, float secondsLeft) {
+    if (Defer([this, actor, secondsLeft] { OnPlayerAway(actor, secondsLeft); })) return;
+    Notify([=](Component& c) { c.OnPlayerAway(actor, secondsLeft); });
+}
+
+void Network::OnPlayerBack(int32_t actor) {
+    if (Defer([this, actor] { OnPlayerBack(actor); })) return;
+    Notify([actor](Component& c) { c.OnPlayerBack(actor); });
+}
+
+void Network::OnReconnecting(float secondsLeft) {
+    if (Defer([this, secondsLeft] { OnReconnecting(secondsLeft); })) return;
+    Notify([secondsLeft](Component& c) { c.OnReconnecting(secondsLeft); });
+}
+
+void Network::OnRejoined() {
+    if (Defer([this] { OnRejoined(); })) return;
+    Notify([](Component& c) { c.OnRejoined(); });
+}
+
+void Network::OnRejoinFailed(platform::RejoinFailure failure) {
+    if (Defer([this, failure] { OnRejoinFailed(failure); })) return;
+    Notify([failure](Component& c) { c.OnRejoinFailed(failure); });
+}
+
 void Network::OnRpc(const platform::RpcCall& call) {
     if (Defer([this, call] { OnRpc(call); })) return;
     NetworkView* view = FindView(call.viewId);

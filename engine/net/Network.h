@@ -72,6 +72,11 @@ public:
     void OnInstantiate(const platform::InstantiateInfo& info) override;
     void OnDestroy(int32_t viewId) override;
     void OnSync(int32_t viewId, const platform::SyncState& state) override;
+    void OnPlayerAway(int32_t actor, float secondsLeft) override;
+    void OnPlayerBack(int32_t actor) override;
+    void OnReconnecting(float secondsLeft) override;
+    void OnRejoined() override;
+    void OnRejoinFailed(platform::RejoinFailure failure) override;
 
     // Counters for tests and diagnostics.
     int droppedCalls() const { return dropped_; }
