@@ -192,6 +192,9 @@ public:
     virtual bool IsReconnecting() const { return false; }
     // Seconds of the seat's grace left while reconnecting, else 0.
     virtual float ReconnectSecondsLeft() const { return 0.0f; }
+    // Counts a named event in the service's statistics (for example a table
+    // repaired after the peers disagreed); clients without a service ignore it.
+    virtual void CountEvent(std::string_view /*name*/) {}
 };
 
 // View ids: scene objects carry fixed ids below kViewIdsPerActor; networked

@@ -50,6 +50,7 @@ public:
     int32_t OwnerOfView(int32_t viewId) const override { return active_->OwnerOfView(viewId); }
     bool IsReconnecting() const override { return active_->IsReconnecting(); }
     float ReconnectSecondsLeft() const override { return active_->ReconnectSecondsLeft(); }
+    void CountEvent(std::string_view name) override { active_->CountEvent(name); }
 
 private:
     // Passes a client's notices on only while that client is the active one, so
