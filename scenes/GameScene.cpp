@@ -103,7 +103,7 @@ void AttachLauncher(const T::TableParts& parts, float speed) {
     launcher->tableXRight = G::kHalfLength - G::kBallRadius;
     launcher->tableYUp = G::kHalfWidth - G::kBallRadius;
     launcher->tableYDown = -(G::kHalfWidth - G::kBallRadius);
-    if (auto* outline = parts.outline->GetComponent<WhiteBallOutline>()) outline->WballLauncher = launcher;
+    if (auto* outline = parts.outline->GetComponent<WhiteBallOutline>()) outline->Follow(launcher);
 }
 
 void AttachLaunchButton(const T::TableParts& parts) {
