@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "common/Ball.h"
 #include "computer/BallAI.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shot/Ball.h"
+#include "match/Ball.h"
 #include "tests/online_match/OnlineTable.h"
 
 namespace pool::test {
