@@ -5,7 +5,8 @@
 // components (controller, table, group state, catch volume, six pockets with
 // their buttons, two HUD records, two ball-HUD rows of seven icons, every ball
 // with its network view, the launcher and launch button, quick chat and the
-// watchdog). No physics world: balls keep the velocity they are given, so a
+// watchdog, the table's rest log, the reconnect notice and the table repair).
+// No physics world: balls keep the velocity they are given, so a
 // test decides what drops and when the table rests.
 #include <gtest/gtest.h>
 
@@ -41,10 +42,12 @@
 #include "match/GameManager.h"
 #include "match/Hole.h"
 #include "match/KindMenu.h"
+#include "match/MatchReconnect.h"
 #include "match/Player.h"
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
 #include "match/Table.h"
+#include "match/TableRepair.h"
 #include "online/Chat.h"
 #include "online/NetworkManager.h"
 #include "online/PlayersOnline.h"
@@ -53,6 +56,7 @@
 #include "shot/BallUITexture.h"
 #include "shot/BallsUI.h"
 #include "shot/LaunchButton.h"
+#include "shot/TableStateLog.h"
 #include "shot/WhiteBallLauncher.h"
 #include "tests/match/CountingClient.h"
 #include "tests/net/LoopbackServer.h"
@@ -153,6 +157,10 @@ public:
     Handle<Slider> slider;
     Handle<Chat> chat;
     Handle<Text> watchdogNotice;
+    Handle<TableStateLog> restLog;
+    Handle<MatchReconnect> reconnect;
+    Handle<Text> reconnectNotice;
+    Handle<TableRepair> repair;
     std::array<Handle<Hole>, 6> holes;
     std::map<std::string, Handle<Ball>> balls;
 
@@ -277,6 +285,14 @@ private:
         Text* notice = Label(s, "Watchdog Notice");
         s.CreateObject("Watchdog")->AddComponent<PlayersOnline>()->ui = notice;
         watchdogNotice = notice;
+
+        restLog = s.CreateObject("Table State Log")->AddComponent<TableStateLog>();
+        reconnectNotice = Label(s, "Reconnect Notice");
+        reconnect = s.CreateObject("Match Reconnect")->AddComponent<MatchReconnect>();
+        reconnect->notice = reconnectNotice.Get();
+        GameObject* repairObject = s.CreateObject("Table Repair");
+        View(repairObject, 6);
+        repair = repairObject->AddComponent<TableRepair>();
     }
 
     PeerOptions options_;
