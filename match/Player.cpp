@@ -17,7 +17,7 @@
 #include "online/NetworkManager.h"
 #include "profile/Bank.h"
 #include "shot/CueStick.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 namespace {

@@ -9,7 +9,7 @@
 #include "match/Player.h"
 #include "profile/AvatarManager.h"
 #include "profile/SavedData.h"
-#include "shot/LaunchButton.h"
+#include "match/LaunchButton.h"
 
 namespace pool {
 

@@ -12,9 +12,9 @@
 #include "engine/physics/RigidBody.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
-#include "shot/Ball.h"
-#include "shot/TableStateLog.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/Ball.h"
+#include "match/TableStateLog.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 namespace {

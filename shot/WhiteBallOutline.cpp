@@ -8,8 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics/Collider.h"
-#include "shot/Ball.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/Ball.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 

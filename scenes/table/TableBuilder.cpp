@@ -35,13 +35,13 @@
 #include "scenes/ui/Widgets.h"
 #include "shot/Cue.h"
 #include "shot/CueSpinBackgroundController.h"
-#include "shot/CueSpinShow.h"
+#include "computer/CueSpinShow.h"
 #include "shot/FakeShadowController.h"
 #include "shot/FixRotation.h"
 #include "shot/FollowAlpha.h"
 #include "shot/LineCollider.h"
 #include "shot/RollingScript.h"
-#include "shot/SpinController.h"
+#include "computer/SpinController.h"
 #include "shot/WhiteBallOutline.h"
 
 namespace pool::scenes::table {

@@ -2,11 +2,11 @@
 
 #include "engine/net/NetworkView.h"
 #include "engine/ui/Button.h"
-#include "online/Chat.h"
-#include "shot/CueSpinShow.h"
-#include "shot/CueSpinShowAI.h"
-#include "shot/SpinController.h"
-#include "shot/SpinControllerAI.h"
+#include "match/Chat.h"
+#include "computer/CueSpinShow.h"
+#include "match/CueSpinShowAI.h"
+#include "computer/SpinController.h"
+#include "match/SpinControllerAI.h"
 #include "tests/online_match/OnlineTable.h"
 
 namespace pool::test {

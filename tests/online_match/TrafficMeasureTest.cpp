@@ -4,7 +4,7 @@
 // sizes and rates move with every retune of the table.
 #include <cstdio>
 
-#include "shot/Ball.h"
+#include "match/Ball.h"
 #include "tests/online_match/OnlineTable.h"
 
 namespace pool::test {

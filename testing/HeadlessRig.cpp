@@ -1,4 +1,4 @@
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 
 #include <cmath>
 
