@@ -19,7 +19,9 @@
 #include "match/Player.h"
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
+#include "match/MatchReconnect.h"
 #include "match/Table.h"
+#include "match/TableRepair.h"
 #include "match/Chat.h"
 #include "match/PlayersOnline.h"
 #include "profile/AvatarManager.h"
@@ -54,6 +56,7 @@ constexpr int32_t kKindMenu = 2;
 constexpr int32_t kShredder = 3;
 constexpr int32_t kReturnRail = 4;
 constexpr int32_t kChat = 5;
+constexpr int32_t kTableRepair = 6;
 constexpr int32_t kFirstPocket = 11;   // pockets 1..6 take 11..16
 constexpr int32_t kFirstRecord = 21;   // HUD records of players 1 and 2
 constexpr int32_t kWhiteBall = 30;
@@ -175,6 +178,18 @@ void AttachWatchdog(Scene& s, const T::TableParts& parts) {
     s.CreateObject("Players Online")->AddComponent<PlayersOnline>()->ui = notice;
 }
 
+// A dropped connection: the notice over the table, and the leader's table
+// state for a rejoined or differing follower.
+void AttachReconnect(Scene& s, const T::TableParts& parts) {
+    Text* notice = ui::MakeLabel(parts.canvas, "Reconnect Notice", "", {{0.0f, 110.0f}, {1400.0f, 90.0f}}, 44.0f,
+                                 ui::theme::kGold);
+    notice->bold = true;
+    s.CreateObject("Match Reconnect")->AddComponent<MatchReconnect>()->notice = notice;
+    GameObject* repair = s.CreateObject("Table Repair");
+    AddView(repair, viewId::kTableRepair);
+    repair->AddComponent<TableRepair>();
+}
+
 void BuildGame(Scene& s) {
     T::TableSettings settings;
     settings.seat1Name = "Player 1";
@@ -226,6 +241,7 @@ void BuildGame(Scene& s) {
     AttachChat(s, parts);
     AttachWatchdog(s, parts);
     s.CreateObject("Table State Log")->AddComponent<TableStateLog>();
+    AttachReconnect(s, parts);
 }
 
 GameObject* BuildPlayerTemplate(Scene& s) {

@@ -5,7 +5,8 @@
 // components (controller, table, group state, catch volume, six pockets with
 // their buttons, two HUD records, two ball-HUD rows of seven icons, every ball
 // with its network view, the launcher and launch button, quick chat and the
-// watchdog): the shared hand-built table (see HandBuiltTable) with the online
+// watchdog, the table's rest log, the reconnect notice and the table repair):
+// the shared hand-built table (see HandBuiltTable) with the online
 // match's components. No physics world: balls keep the velocity they are given, so a
 // test decides what drops and when the table rests.
 #include <gtest/gtest.h>
@@ -47,6 +48,9 @@
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
 #include "match/Table.h"
+#include "match/MatchReconnect.h"
+#include "match/TableRepair.h"
+#include "match/TableStateLog.h"
 #include "match/Chat.h"
 #include "online/NetworkManager.h"
 #include "match/PlayersOnline.h"
@@ -156,6 +160,10 @@ public:
     std::unique_ptr<headless::HeadlessRig> rig;
     Handle<Chat> chat;
     Handle<Text> watchdogNotice;
+    Handle<TableStateLog> restLog;
+    Handle<MatchReconnect> reconnect;
+    Handle<Text> reconnectNotice;
+    Handle<TableRepair> repair;
 
 private:
     void BuildGame(Scene& s) {
@@ -191,6 +199,14 @@ private:
         Text* notice = Label(s, "Watchdog Notice");
         s.CreateObject("Watchdog")->AddComponent<PlayersOnline>()->ui = notice;
         watchdogNotice = notice;
+
+        restLog = s.CreateObject("Table State Log")->AddComponent<TableStateLog>();
+        reconnectNotice = Label(s, "Reconnect Notice");
+        reconnect = s.CreateObject("Match Reconnect")->AddComponent<MatchReconnect>();
+        reconnect->notice = reconnectNotice.Get();
+        GameObject* repairObject = s.CreateObject("Table Repair");
+        View(repairObject, 6);
+        repair = repairObject->AddComponent<TableRepair>();
     }
 
     PeerOptions options_;
