@@ -9,7 +9,6 @@
 
 namespace pool {
 namespace {
-using platform::RpcTarget;
 }  // namespace
 
 void WhiteBallLauncher::Awake() {
@@ -72,8 +71,8 @@ void WhiteBallLauncher::Launch(float magnitude) {
     mouseDown = false;
     Vector3 v = CalculateVelocity(magnitude);
     if (view) {
-        view->Rpc("SetShotSpin_RPC", RpcTarget::all, trickShotAdd);
-        view->Send("SendVelocity_RPC", BufferedSetter(), {v});
+        view->Rpc("SetShotSpin_RPC", ToAll(), trickShotAdd);
+        view->Rpc("SendVelocity_RPC", BufferedSetter(), v);
     }
     PlayLaunchSound();
     snappedOnBall = false;
@@ -117,7 +116,7 @@ Vector3 WhiteBallLauncher::SpinForContact() const { return IsLeader() ? shotSpin
 void WhiteBallLauncher::ConsumeSpin() { shotSpin = {}; }
 
 void WhiteBallLauncher::OnPointerUp(const PointerEventData&) {
-    if (view) view->Send("SetPosition_RPC", BufferedSetter(), {transform().position()});
+    if (view) view->Rpc("SetPosition_RPC", BufferedSetter(), transform().position());
     freeBall = false;
 }
 
