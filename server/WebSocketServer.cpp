@@ -6,6 +6,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <unordered_map>
@@ -40,6 +41,7 @@ public:
           acceptor_(ioc_),
           signals_(ioc_),
           tickTimer_(ioc_),
+          acceptTimer_(ioc_),
           start_(std::chrono::steady_clock::now()) {}
 
     bool Start();
@@ -68,6 +70,8 @@ public:
 
 private:
     void Accept();
+    // Out of file descriptors (or memory), accepting again at once would spin: wait, longer each time.
+    void AcceptLater(const beast::error_code& ec);
     void Tick();
     void Shutdown();
 
@@ -77,6 +81,10 @@ private:
     tcp::acceptor acceptor_;
     asio::signal_set signals_;
     asio::steady_timer tickTimer_;
+    asio::steady_timer acceptTimer_;
+    double acceptBackoff_ = 0.0;     // seconds; 0 while accepting works
+    double lastAcceptLog_ = -1e9;    // when an accept failure was last logged
+    uint64_t acceptFailures_ = 0;    // since that line
     std::chrono::steady_clock::time_point start_;
     double lastStatsLog_ = 0.0;
     double lastBusy_ = 0.0;  // when a connection was last seen open, seconds since start
@@ -289,7 +297,8 @@ bool WebSocketServer::Impl::Start() {
         return false;
     }
     port_ = acceptor_.local_endpoint().port();
-    Log("server: listening on " + settings_.bindAddress + ":" + std::to_string(port_));
+    Log("server: listening on " + settings_.bindAddress + ":" + std::to_string(port_) + ", instance " +
+        core_.InstanceId());
     if (settings_.metricsPort >= 0) {
         metrics_ = std::make_unique<MetricsHttp>(
             ioc_, [this] { return FormatMetrics(core_.Stats(), core_.PlayersPerLobby()); });
@@ -319,6 +328,12 @@ void WebSocketServer::Impl::HandleSignals() {
 void WebSocketServer::Impl::Accept() {
     acceptor_.async_accept([this](beast::error_code ec, tcp::socket socket) {
         if (stopping_) return;
+        if (ec == asio::error::no_descriptors || ec.value() == ENFILE || ec == asio::error::no_buffer_space ||
+            ec == asio::error::no_memory) {
+            AcceptLater(ec);
+            return;
+        }
+        acceptBackoff_ = 0.0;
         if (!ec) {
             beast::error_code ignored;
             std::string address = socket.remote_endpoint(ignored).address().to_string();
@@ -340,8 +355,26 @@ void WebSocketServer::Impl::Accept() {
     });
 }
 
+void WebSocketServer::Impl::AcceptLater(const beast::error_code& ec) {
+    acceptBackoff_ = acceptBackoff_ <= 0.0 ? 0.1 : std::min(1.0, acceptBackoff_ * 2.0);
+    ++acceptFailures_;
+    double now = Now();
+    if (now - lastAcceptLog_ >= 1.0) {
+        LogError("server: accept failed: " + ec.message() + " (" + std::to_string(acceptFailures_) +
+                 " times since the last line); accepting again in " +
+                 std::to_string(int(acceptBackoff_ * 1000.0 + 0.5)) + " ms");
+        ++core_.MutableStats().rejectsByReason["accept failed: " + ec.message()];
+        lastAcceptLog_ = now;
+        acceptFailures_ = 0;
+    }
+    acceptTimer_.expires_after(Seconds(acceptBackoff_));
+    acceptTimer_.async_wait([this](beast::error_code e) {
+        if (!e && !stopping_) Accept();
+    });
+}
+
 void WebSocketServer::Impl::SessionEnded(ConnectionId id, const std::string& address, const std::string& reason) {
-    core_.OnDisconnected(id, reason);
+    core_.OnDisconnected(id, reason, Now());
     lastBusy_ = Now();
     if (sessions_.erase(id) != 0) {
         auto found = connectionsPerAddress_.find(address);
@@ -387,6 +420,7 @@ void WebSocketServer::Impl::Shutdown() {
     signals_.cancel(ignored);
     tickTimer_.cancel();
     if (metrics_) metrics_->Stop();
+    acceptTimer_.cancel();
     // Copy first: ending a session erases it from the map.
     std::vector<std::shared_ptr<Session>> open;
     for (auto& [id, s] : sessions_) open.push_back(s);
