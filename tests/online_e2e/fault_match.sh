@@ -12,6 +12,8 @@
 #   stall               Bob's line forwards nothing for 15 s, closing nothing
 #   cut_past_the_grace  Bob's line is cut for 40 s, longer than his seat is held
 #   server_restart      the server is killed and started again 2 s later on its port
+#   suspended           Bob's game is stopped (SIGSTOP) for 8 s, as a phone suspends an
+#                       app in the background, and then goes on
 #
 # Ann starts first and opens the room (player 1, the leader); Bob joins it.
 # Every process is stopped on exit; logs stay in WORK_DIR.
@@ -96,6 +98,11 @@ case "$run" in
         sleep 2
         start_server "$port" "$work/server2.log"
         echo "fault_match: server started again on port $port"
+        ;;
+    suspended)
+        kill -STOP "$bob_pid"
+        sleep 8
+        kill -CONT "$bob_pid"
         ;;
     *) fail "unknown run $run" ;;
 esac
