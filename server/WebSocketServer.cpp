@@ -5,6 +5,7 @@
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <cerrno>
 #include <chrono>
@@ -23,6 +24,7 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
+namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 std::chrono::steady_clock::duration Seconds(double s) {
@@ -112,7 +114,17 @@ public:
         timeout.keep_alive_pings = true;
         ws_.set_option(timeout);
         ws_.read_message_max(net::kMaxMessageBytes);
-        ws_.async_accept(beast::bind_front_handler(&Session::OnAccept, shared_from_this()));
+        // The upgrade request is read first, so that a browser's offer of the
+        // "binary" subprotocol (which it makes for binary frames) is answered;
+        // the handshake limit covers this read too.
+        handshakeTimer_.expires_after(Seconds(server_.Settings().handshakeTimeoutSeconds));
+        handshakeTimer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec || self->accepted_) return;
+            self->handshakeExpired_ = true;
+            self->Abort();
+        });
+        http::async_read(ws_.next_layer(), buffer_, request_,
+                         beast::bind_front_handler(&Session::OnRequest, shared_from_this()));
     }
 
     void Enqueue(const SharedBytes& bytes) {
@@ -154,9 +166,35 @@ public:
     }
 
 private:
-    void OnAccept(beast::error_code ec) {
+    static bool OffersBinary(std::string_view offered) {
+        while (!offered.empty()) {
+            size_t comma = offered.find(',');
+            std::string_view one = offered.substr(0, comma);
+            while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+            while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+            if (one == "binary") return true;
+            offered = comma == std::string_view::npos ? std::string_view() : offered.substr(comma + 1);
+        }
+        return false;
+    }
+
+    void OnRequest(beast::error_code ec, size_t) {
         if (ec) {
-            std::string reason = ec == beast::error::timeout ? "handshake time-out" : "handshake failed";
+            OnAccept(ec);
+            return;
+        }
+        auto offered = request_[http::field::sec_websocket_protocol];
+        if (OffersBinary(std::string_view(offered.data(), offered.size())))
+            ws_.set_option(websocket::stream_base::decorator(
+                [](websocket::response_type& response) { response.set(http::field::sec_websocket_protocol, "binary"); }));
+        ws_.async_accept(request_, beast::bind_front_handler(&Session::OnAccept, shared_from_this()));
+    }
+
+    void OnAccept(beast::error_code ec) {
+        handshakeTimer_.cancel();
+        if (ec) {
+            std::string reason =
+                ec == beast::error::timeout || handshakeExpired_ ? "handshake time-out" : "handshake failed";
             server_.Core().CountRefused(reason, address_ + " (" + ec.message() + ")");
             End(reason);
             return;
@@ -260,6 +298,9 @@ private:
 
     websocket::stream<tcp::socket> ws_;
     beast::flat_buffer buffer_;
+    http::request<http::empty_body> request_;
+    asio::steady_timer handshakeTimer_{ws_.get_executor()};
+    bool handshakeExpired_ = false;
     WebSocketServer::Impl& server_;
     ConnectionId id_;
     std::string address_;
