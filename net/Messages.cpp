@@ -39,6 +39,8 @@ POOL_NET_CODE(DestroyDelivered, destroyDelivered)
 POOL_NET_CODE(SyncDelivered, syncDelivered)
 POOL_NET_CODE(Kicked, kicked)
 POOL_NET_CODE(StatsReport, statsReport)
+POOL_NET_CODE(GoToNode, goToNode)
+POOL_NET_CODE(JoinReservedRoom, joinReservedRoom)
 #undef POOL_NET_CODE
 
 void WriteArgs(WireWriter& w, const std::vector<RpcArg>& args) {
@@ -238,6 +240,11 @@ void Write(WireWriter& w, const SyncDelivered& m) {
 }
 void Write(WireWriter& w, const Kicked& m) { w.String(m.reason); }
 void Write(WireWriter& w, const StatsReport& m) { w.String(m.text); }
+void Write(WireWriter& w, const GoToNode& m) {
+    w.String(m.address);
+    w.String(m.reservation);
+}
+void Write(WireWriter& w, const JoinReservedRoom& m) { w.String(m.reservation); }
 
 // Payload readers, one per message type.
 bool Read(WireReader& r, Hello& m) {
@@ -302,6 +309,10 @@ bool Read(WireReader& r, DestroyDelivered& m) { return r.I32(m.viewId); }
 bool Read(WireReader& r, SyncDelivered& m) { return r.I32(m.senderActor) && r.I32(m.viewId) && ReadSync(r, m.state); }
 bool Read(WireReader& r, Kicked& m) { return r.String(m.reason, kMaxTextBytes, "reason"); }
 bool Read(WireReader& r, StatsReport& m) { return r.String(m.text, kMaxTextBytes, "stats text"); }
+bool Read(WireReader& r, GoToNode& m) {
+    return r.String(m.address, kMaxNameBytes, "node address") && r.String(m.reservation, kMaxNameBytes, "reservation");
+}
+bool Read(WireReader& r, JoinReservedRoom& m) { return r.String(m.reservation, kMaxNameBytes, "reservation"); }
 
 template <class T>
 DecodeResult DecodeAs(WireReader& r) {

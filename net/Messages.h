@@ -26,6 +26,7 @@ enum class OpCode : uint8_t {
     destroy = 9,
     sendSync = 10,
     statsRequest = 11,
+    joinReservedRoom = 13,
 
     welcome = 64,
     playersOnMaster = 65,
@@ -42,6 +43,7 @@ enum class OpCode : uint8_t {
     syncDelivered = 76,
     kicked = 77,
     statsReport = 78,
+    goToNode = 83,
 };
 
 // Client to server.
@@ -129,11 +131,20 @@ struct SyncDelivered {
 };
 struct Kicked { std::string reason; };
 struct StatsReport { std::string text; };
+// The random join found a seat in a room on another node: connect there and
+// present the reservation with join reserved room.
+struct GoToNode {
+    std::string address;  // HOST:PORT
+    std::string reservation;
+};
+// Client to server: takes the seat a go-to-node reservation holds on this node.
+struct JoinReservedRoom { std::string reservation; };
 
 using Message = std::variant<Hello, SetPlayerName, JoinLobby, JoinRandomRoom, CreateRoom, LeaveRoom, SendRpc,
                              Instantiate, Destroy, SendSync, StatsRequest, Welcome, PlayersOnMaster, LobbyJoined,
                              RoomJoined, JoinRandomFailed, CreateRoomFailed, RoomLeft, PlayerEntered, PlayerLeft,
-                             RpcDelivered, InstantiateDelivered, DestroyDelivered, SyncDelivered, Kicked, StatsReport>;
+                             RpcDelivered, InstantiateDelivered, DestroyDelivered, SyncDelivered, Kicked, StatsReport,
+                             GoToNode, JoinReservedRoom>;
 
 // Error codes of the join-random and create-room failures.
 inline constexpr int16_t kNoMatchFound = 32760;

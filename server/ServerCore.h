@@ -17,6 +17,7 @@
 #include "server/Outbox.h"
 #include "server/Room.h"
 #include "server/ServerStats.h"
+#include "server/SharedDirectory.h"
 #include "server/TokenBucket.h"
 
 namespace pool::server {
@@ -48,6 +49,11 @@ public:
     // Closes a connection for a rule the transport enforces (oversized frame, slow reader).
     void Reject(ConnectionId connection, const std::string& reason);
 
+    // Shares this node's rooms and player counts with other nodes; random joins
+    // then reserve the oldest open room on any node. Null: this node alone.
+    // The directory must outlive the core or be reset to null first.
+    void SetDirectory(SharedDirectory* directory);
+
     const ServerStats& Stats() const { return stats_; }
     // Transport figures kept with the others: payload bytes read and written,
     // and the time from reading a message to a copy it caused leaving.
@@ -74,6 +80,7 @@ private:
         TokenBucket bucket;
         uint64_t messagesIn = 0;
         double connectedAt = 0.0;
+        bool awaitingDirectory = false;  // a random or reserved join is waiting for the directory's answer
     };
     struct Lobby {
         std::vector<uint64_t> roomsOldestFirst;
@@ -83,6 +90,10 @@ private:
     bool Handle(Connection& c, net::Message& message);
     bool OnHello(Connection& c, const net::Hello& m);
     bool OnJoinRandom(Connection& c);
+    bool JoinOldestLocalRoom(Connection& c);
+    bool OnJoinReserved(Connection& c, const net::JoinReservedRoom& m);
+    // Tells the directory how many seats a random joiner may still take in the room.
+    void PublishSeats(const Room& room);
     bool OnCreateRoom(Connection& c, const net::CreateRoom& m);
     bool OnRpc(Connection& c, net::SendRpc& m);
     bool OnInstantiate(Connection& c, net::Instantiate& m);
@@ -108,6 +119,7 @@ private:
     std::map<std::string, int32_t> playersByVersion_;
     std::map<std::string, int32_t> lastSentCount_;
     uint64_t nextRoomId_ = 1;
+    SharedDirectory* directory_ = nullptr;
 };
 
 }  // namespace pool::server
