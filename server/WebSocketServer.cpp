@@ -17,6 +17,7 @@
 #include "net/Limits.h"
 #include "server/Metrics.h"
 #include "server/MetricsHttp.h"
+#include "server/RedisDirectory.h"
 
 namespace pool::server {
 namespace {
@@ -96,6 +97,7 @@ private:
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::string, int> connectionsPerAddress_;
     std::unique_ptr<MetricsHttp> metrics_;
+    std::unique_ptr<RedisDirectory> directory_;
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -340,9 +342,38 @@ bool WebSocketServer::Impl::Start() {
     port_ = acceptor_.local_endpoint().port();
     Log("server: listening on " + settings_.bindAddress + ":" + std::to_string(port_) + ", instance " +
         core_.InstanceId());
+    if (!settings_.directoryUrl.empty()) {
+        auto redis = ParseRedisUrl(settings_.directoryUrl);
+        if (!redis) {
+            LogError("server: --directory must be redis://HOST:PORT, not \"" + settings_.directoryUrl + "\"");
+            return false;
+        }
+        DirectorySettings directory;
+        directory.host = redis->first;
+        directory.port = redis->second;
+        directory.nodeId = settings_.nodeId;
+        directory.publicAddress = settings_.publicAddress;
+        directory_ = std::make_unique<RedisDirectory>(directory, [this](std::function<void()> fn) {
+            asio::post(ioc_, std::move(fn));
+        });
+        std::string error;
+        if (!directory_->Start(error)) {
+            LogError("server: room directory: " + error);
+            return false;
+        }
+        core_.SetDirectory(directory_.get());
+        Log("server: node \"" + settings_.nodeId + "\" shares rooms through " + settings_.directoryUrl + " as " +
+            settings_.publicAddress);
+    }
     if (settings_.metricsPort >= 0) {
-        metrics_ = std::make_unique<MetricsHttp>(
-            ioc_, [this] { return FormatMetrics(core_.Stats(), core_.PlayersPerLobby()); });
+        metrics_ = std::make_unique<MetricsHttp>(ioc_, [this] {
+            ServerStats stats = core_.Stats();
+            if (directory_) {
+                stats.directoryOperations = directory_->Operations();
+                stats.directoryErrors = directory_->Errors();
+            }
+            return FormatMetrics(stats, core_.PlayersPerLobby());
+        });
         if (!metrics_->Start(settings_.bindAddress, static_cast<uint16_t>(settings_.metricsPort))) return false;
     }
     Accept();
@@ -462,6 +493,10 @@ void WebSocketServer::Impl::Shutdown() {
     tickTimer_.cancel();
     if (metrics_) metrics_->Stop();
     acceptTimer_.cancel();
+    if (directory_) {
+        core_.SetDirectory(nullptr);
+        directory_->Stop();
+    }
     // Copy first: ending a session erases it from the map.
     std::vector<std::shared_ptr<Session>> open;
     for (auto& [id, s] : sessions_) open.push_back(s);
