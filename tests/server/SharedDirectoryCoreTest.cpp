@@ -196,8 +196,8 @@ TEST(SharedDirectoryCore, ASeatOnTheOwnNodeIsTakenAtOnceAndAFullRoomIsNotOffered
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->code, net::kNoMatchFound);
     // The room leaves the directory with its last player.
-    a.core.OnDisconnected(host, "test");
-    a.core.OnDisconnected(joiner, "test");
+    ASSERT_TRUE(a.Send(host, net::LeaveRoom{}));
+    ASSERT_TRUE(a.Send(joiner, net::LeaveRoom{}));
     EXPECT_EQ(state.rooms.count("a/1"), 0u);
 }
 
