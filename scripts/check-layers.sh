@@ -41,12 +41,15 @@ for dir in "$root"/*/; do
     continue
   fi
   [[ "${allowed[$folder]}" == "*" ]] && continue
-  while IFS=: read -r file line include; do
-    target=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$include")
-    if [[ "$target" != "$folder" && "${allowed[$folder]}" != *" $target "* ]]; then
-      echo "${file#"$root"/}:$line: $folder/ includes $target/ (${include# })"
-      status=1
-    fi
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include "[^/"]+/' "$dir" --include='*.h' --include='*.cpp' || true)
+  out=$( (grep -rnE '^[[:space:]]*#[[:space:]]*include "[^/"]+/' "$dir" --include='*.h' --include='*.cpp' || true) |
+    awk -v folder="$folder" -v allowed="${allowed[$folder]}" -v root="$root/" '
+      { line = $0; sub(root, "", line)
+        target = $0; sub(/^[^"]*"/, "", target); sub(/\/.*/, "", target)
+        if (target != folder && index(allowed, " " target " ") == 0) {
+          split(line, part, ":"); print part[1] ":" part[2] ": " folder "/ includes " target "/" } }')
+  if [[ -n "$out" ]]; then
+    echo "$out"
+    status=1
+  fi
 done
 exit $status
