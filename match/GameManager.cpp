@@ -68,7 +68,7 @@ void GameManager::SetupWhenJoined() {
 }
 
 void GameManager::Update() {
-    if (scene().FindAll<Player>().size() == 2 && !gameStarted && !returning) StartGame();
+    if (scene().FindAll<Player>().size() == 2 && !gameStarted && !endingDecided && !returning) StartGame();
     if (!paidEntry && gameStarted) {
         paidEntry = true;
         PayTheEntry();
@@ -122,7 +122,14 @@ bool GameManager::ActorOwnsPlayerOnTurn(int32_t actor) const {
     return onTurn && onTurn->OwnerActor() == actor;
 }
 
+bool GameManager::ActorIsLeader(int32_t actor) const {
+    if (actor == engine().Network().LocalActor()) return isLeader;
+    Player* leader = PlayerWithId(1);
+    return leader && leader->OwnerActor() == actor;
+}
+
 void GameManager::EndGame() {
+    endingDecided = true;
     gameStarted = false;
     SendToAll("SetGameStarted_RPC", {false});
     KickAllPlayers();
