@@ -78,6 +78,10 @@ public:
     // Whether `actor` is the leader's (it owns player 1's object); the receivers
     // of what only the leader sends ask it.
     bool ActorIsLeader(int32_t actor) const;
+    // This peer has taken its entry fee for this match.
+    bool PaidEntry() const { return paidEntry; }
+    // The match is over here and "Lobby" is on its way.
+    bool IsReturning() const { return returning; }
     // The player object with this id (the first in scene order), or nullptr.
     Player* PlayerWithId(int32_t playerId) const;
 

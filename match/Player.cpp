@@ -12,13 +12,14 @@
 #include "match/GameManager.h"
 #include "match/Hole.h"
 #include "match/KindMenu.h"
+#include "match/MatchReconnect.h"
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
 #include "match/Table.h"
 #include "online/NetworkManager.h"
 #include "profile/Bank.h"
 #include "shot/CueStick.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 namespace {
@@ -106,7 +107,9 @@ void Player::Update() {
         GM->EndGame();
     }
 
-    bool alone = client && client->InRoom() && client->RoomPlayerCount() == 1;
+    // A seat held through a dropped connection is not a player who left.
+    bool alone = client && client->InRoom() && client->RoomPlayerCount() == 1 && !client->IsReconnecting() &&
+                 !MatchReconnect::PlayHeld(scene());
     if (alone && IsMine() && GM && GM->gameStarted) {
         // The winner of an ending decided here left before ending the match
         // itself: nothing is left to play for, and nobody else is paid.
@@ -148,6 +151,7 @@ void Player::LaunchBall() {
     // Once the match has ended nobody shoots, the turn clock's own launch included.
     if (!GM || !GM->MatchOn()) return;
     if (!table || !table->allBallsAreStill || !hasTurn || !IsMine()) return;
+    if (MatchReconnect::PlayHeld(scene())) return;  // no new shot while a seat is away
     if (GameObject* stick = CueStick(); stick && stick != cue.Get()) stick->transform.SetLocalPosition(initialPos);
     if (cue) cue->transform.SetPosition(kCueParking);
     float power = launchSlider ? launchSlider->value() : 0.0f;
@@ -194,6 +198,8 @@ void Player::OwnAndOtherCounts(int32_t& own, int32_t& other) const {
 
 void Player::NextTurn() {
     if (!launched || !handledLaunch || !IsMine() || !hasTurn || !table || !table->allBallsAreStill) return;
+    // Resolved once this table holds the leader's outcome again.
+    if (MatchReconnect::PlayHeld(scene())) return;
     if (!POOL_ASSERT(kindmenu && shredder && GM, "an online match needs KindMenu, Shredder and GameManager")) return;
     int32_t own = 0;
     int32_t other = 0;

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Multiplayer.h"
+#include "net/MultiplayerTypes.h"
 #include "server/Outbox.h"
 
 namespace pool::server {

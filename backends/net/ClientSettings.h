@@ -22,6 +22,9 @@ struct ClientSettings {
     // dispatches. Null: the client makes its own and Service() polls it.
     std::shared_ptr<NetworkContext> context;
     double connectTimeoutSeconds = 5.0;  // TCP connect and WebSocket handshake, seconds
+    // A server silent for half of this is pinged; silent for all of it the
+    // connection is taken as dropped (seconds; the server's own idle time-out).
+    double idleTimeoutSeconds = 4.0;
     // Called on the caller's thread just before each connection attempt; the game
     // makes sure its local server is up there. Empty: nothing to do.
     std::function<void()> beforeConnect;

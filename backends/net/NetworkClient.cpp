@@ -1,38 +1,27 @@
-// The only translation unit of the client that includes Beast: it compiles slowly.
-#include <utility>
-
+// The network client's state machine: the protocol's sessions, rooms and
+// notices over a Transport (Transport.h), which owns the socket.
 #include "backends/net/NetworkClient.h"
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
-#include <chrono>
+#include <algorithm>
 #include <deque>
 #include <map>
 
+#include "backends/net/Transport.h"
 #include "common/Log.h"
 #include "net/Bundle.h"
 #include "net/Messages.h"
 
 namespace pool::net {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-
-class NetworkContext {
-public:
-    asio::io_context io{1};
-    // Runs ready handlers without waiting.
-    void Poll() {
-        if (io.stopped()) io.restart();
-        io.poll();
+const char* ToString(TransportEnd end) {
+    switch (end) {
+        case TransportEnd::requested: return "requested";
+        case TransportEnd::closed: return "closed";
+        case TransportEnd::timeout: return "timeout";
+        case TransportEnd::failed: return "failed";
     }
-};
-
-std::shared_ptr<NetworkContext> CreateNetworkContext() { return std::make_shared<NetworkContext>(); }
-void PollNetworkContext(NetworkContext& context) { context.Poll(); }
+    return "unknown";
+}
 
 namespace {
 
@@ -47,29 +36,6 @@ int64_t FrameHeaderBytes(size_t payload, bool masked) {
     return bytes + (masked ? 4 : 0);
 }
 
-std::chrono::steady_clock::duration Seconds(double s) {
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
-}
-
-class NetworkClient;
-
-// One connection attempt and its socket; handlers hold it alive and check
-// that their client still owns it, so a stale socket never touches new state.
-struct Link : std::enable_shared_from_this<Link> {
-    explicit Link(asio::io_context& io) : ws(io), resolver(io) {}
-    websocket::stream<beast::tcp_stream> ws;
-    tcp::resolver resolver;
-    beast::flat_buffer buffer;
-    std::deque<std::vector<uint8_t>> queue;
-    size_t inFlight = 0;
-    bool flushPosted = false;
-    std::vector<uint8_t> outgoing;
-    bool writing = false;
-    bool open = false;
-    bool closing = false;
-    NetworkClient* owner = nullptr;
-};
-
 // What Service() dispatches, in arrival order: a message, or the end of the connection.
 struct Incoming {
     std::optional<Message> message;
@@ -79,19 +45,19 @@ struct Incoming {
 class NetworkClient final : public platform::MultiplayerClient {
 public:
     explicit NetworkClient(const ClientSettings& settings)
-        : settings_(settings),
-          context_(settings.context ? settings.context : CreateNetworkContext()),
-          pollsContext_(!settings.context) {}
+        : settings_(settings), transport_(CreateTransport(settings.context)) {}
 
-    ~NetworkClient() override { DropLink(); }
+    ~NetworkClient() override { transport_->Abandon(); }
 
     void SetSink(platform::MultiplayerSink* sink) override { sink_ = sink; }
 
     void Service() override {
-        if (pollsContext_) context_->Poll();
+        Flush();
+        Pump();
         Dispatch();
-        // Flushes what the handlers just sent without waiting for the next frame.
-        if (pollsContext_) context_->Poll();
+        // Sends what the handlers just sent without waiting for the next frame.
+        Flush();
+        Pump();
     }
 
     bool ConnectUsingSettings(std::string_view gameVersion) override {
@@ -114,17 +80,10 @@ public:
             return;
         disconnectRequested_ = true;
         state_ = ClientState::disconnecting;
-        if (link_ && link_->open && !link_->closing) {
-            link_->closing = true;
-            // Queued messages (a leave, say) go out before the close.
-            if (!link_->writing && link_->queue.empty()) StartClose(link_);
-            else if (!link_->writing) StartWrite(link_);
-        } else if (link_) {
-            // Still connecting: abandon the attempt.
-            beast::error_code ignored;
-            link_->resolver.cancel();
-            beast::get_lowest_layer(link_->ws).socket().close(ignored);
-        }
+        // Queued messages (a leave, say) go out before the close; a connect still under way is abandoned.
+        Flush(true);
+        linkOpen_ = false;
+        transport_->Close();
     }
 
     void SetOfflineMode(bool offline) override {
@@ -270,15 +229,6 @@ public:
         return viewId / platform::kViewIdsPerActor;
     }
 
-    // Handlers of the connection (called from the event loop inside Service()).
-    void OnConnected(const std::shared_ptr<Link>& link, beast::error_code ec);
-    void OnHandshake(const std::shared_ptr<Link>& link, beast::error_code ec);
-    void OnRead(const std::shared_ptr<Link>& link, beast::error_code ec);
-    void OnWrite(const std::shared_ptr<Link>& link, beast::error_code ec);
-    void LinkFailed(const std::shared_ptr<Link>& link, DisconnectCause cause, const std::string& why);
-    void Receive(std::span<const uint8_t> bytes);
-    void Flush(const std::shared_ptr<Link>& link) { StartWrite(link); }
-
 private:
     bool AtMaster(const char* what) {
         if (state_ == ClientState::connectedToMaster || state_ == ClientState::joinedLobby ||
@@ -302,26 +252,17 @@ private:
     }
 
     void StartConnect();
-    void StartRead(const std::shared_ptr<Link>& link);
-    void StartWrite(const std::shared_ptr<Link>& link);
-    void StartClose(const std::shared_ptr<Link>& link);
-    void DropLink();
-    void CountSentPayload(size_t bytes) {
-        traffic_.payloadBytesSent += int64_t(bytes);
-        traffic_.headerBytesSent += FrameHeaderBytes(bytes, true);
-    }
+    void Pump();
+    void Opened();
+    void Closed(const TransportEvent& event);
+    void Receive(std::span<const uint8_t> bytes);
+    // Hands what is queued to the transport as one message, or one bundle of several,
+    // once the transport has finished the previous one (or at once when forced).
+    void Flush(bool force = false);
 
     void Send(const Message& message) {
-        if (!link_ || !link_->open || link_->closing) return;
-        link_->queue.push_back(Encode(message));
-        // What a frame sends leaves together, as one bundle, at the next poll (at the latest the next Service).
-        if (!link_->writing && !link_->flushPosted) {
-            link_->flushPosted = true;
-            asio::post(context_->io, [link = link_] {
-                link->flushPosted = false;
-                if (link->owner && !link->writing && !link->queue.empty()) link->owner->Flush(link);
-            });
-        }
+        if (!linkOpen_) return;
+        outgoing_.push_back(Encode(message));
     }
 
     void Dispatch();
@@ -353,10 +294,12 @@ private:
     }
 
     ClientSettings settings_;
-    std::shared_ptr<NetworkContext> context_;
-    bool pollsContext_;
+    std::unique_ptr<Transport> transport_;
     platform::MultiplayerSink* sink_ = nullptr;
-    std::shared_ptr<Link> link_;
+    bool linkOpen_ = false;  // the transport reported opened and this client has not asked it to close
+    bool linkReached_ = false;  // the current connection got as far as opened
+    std::deque<std::vector<uint8_t>> outgoing_;  // encoded, not yet handed to the transport
+    std::vector<TransportEvent> events_;
     std::deque<Incoming> inbox_;
     std::vector<std::span<const uint8_t>> parts_;
     bool held_ = false;
@@ -381,103 +324,63 @@ private:
 };
 
 void NetworkClient::StartConnect() {
-    DropLink();
-    link_ = std::make_shared<Link>(context_->io);
-    link_->owner = this;
+    outgoing_.clear();
+    linkOpen_ = false;
+    linkReached_ = false;
     helloSent_ = false;
-    auto link = link_;
-    beast::get_lowest_layer(link->ws).expires_after(Seconds(settings_.connectTimeoutSeconds));
-    beast::error_code ec;
-    auto address = asio::ip::make_address(settings_.host, ec);
-    if (!ec) {
-        beast::get_lowest_layer(link->ws).async_connect(tcp::endpoint(address, settings_.port),
-                                                        [link](beast::error_code e) {
-                                                            if (link->owner) link->owner->OnConnected(link, e);
-                                                        });
-        return;
-    }
-    // A host name: Asio resolves it off the main thread and completes here through poll().
-    link->resolver.async_resolve(
-        settings_.host, std::to_string(settings_.port),
-        [link](beast::error_code e, tcp::resolver::results_type results) {
-            if (!link->owner) return;
-            if (e) {
-                link->owner->LinkFailed(link, DisconnectCause::connectionLost, "cannot resolve: " + e.message());
-                return;
+    TransportOptions options;
+    options.host = settings_.host;
+    options.port = settings_.port;
+    options.connectTimeoutSeconds = settings_.connectTimeoutSeconds;
+    options.idleTimeoutSeconds = settings_.idleTimeoutSeconds;
+    transport_->Open(options);
+}
+
+void NetworkClient::Pump() {
+    events_.clear();
+    transport_->Poll(events_);
+    for (TransportEvent& event : events_) {
+        switch (event.kind) {
+            case TransportEvent::Kind::opened: Opened(); break;
+            case TransportEvent::Kind::closed: Closed(event); break;
+            case TransportEvent::Kind::message: {
+                std::span<const uint8_t> bytes(event.bytes);
+                ++traffic_.framesReceived;
+                traffic_.payloadBytesReceived += int64_t(bytes.size());
+                traffic_.headerBytesReceived += FrameHeaderBytes(bytes.size(), false);
+                if (!IsBundle(bytes)) {
+                    Receive(bytes);
+                } else if (std::string error; !SplitBundle(bytes, parts_, error)) {
+                    LogError("net: dropped a malformed bundle from the server: " + error);
+                } else {
+                    for (std::span<const uint8_t> part : parts_) Receive(part);
+                }
+                break;
             }
-            beast::get_lowest_layer(link->ws).async_connect(
-                results, [link](beast::error_code e2, const tcp::endpoint&) {
-                    if (link->owner) link->owner->OnConnected(link, e2);
-                });
-        });
+        }
+    }
+    Flush();
 }
 
-void NetworkClient::OnConnected(const std::shared_ptr<Link>& link, beast::error_code ec) {
-    if (ec) {
-        LinkFailed(link, DisconnectCause::connectionLost, "cannot connect to " + settings_.host + ":" +
-                                                              std::to_string(settings_.port) + ": " + ec.message());
-        return;
-    }
-    beast::error_code ignored;
-    beast::get_lowest_layer(link->ws).socket().set_option(tcp::no_delay(true), ignored);
-    link->ws.async_handshake(settings_.host, "/", [link](beast::error_code e) {
-        if (link->owner) link->owner->OnHandshake(link, e);
-    });
-}
-
-void NetworkClient::OnHandshake(const std::shared_ptr<Link>& link, beast::error_code ec) {
-    if (ec) {
-        LinkFailed(link, DisconnectCause::connectionLost, "WebSocket handshake failed: " + ec.message());
-        return;
-    }
-    beast::get_lowest_layer(link->ws).expires_never();
-    websocket::stream_base::timeout timeout{};
-    timeout.handshake_timeout = Seconds(settings_.connectTimeoutSeconds);
-    // A server silent for this long (pings unanswered) is taken as gone.
-    timeout.idle_timeout = std::chrono::seconds(10);
-    timeout.keep_alive_pings = true;
-    link->ws.set_option(timeout);
-    link->ws.read_message_max(kMaxMessageBytes);
-    link->ws.binary(true);
-    link->open = true;
+void NetworkClient::Opened() {
+    linkReached_ = true;
+    if (disconnectRequested_) return;
+    linkOpen_ = true;
     helloSent_ = true;
     Send(Hello{kProtocolVersion, gameVersion_.substr(0, kMaxNameBytes), playerName_});
-    if (disconnectRequested_) {
-        link->closing = true;
-        StartWrite(link);
-    }
-    StartRead(link);
 }
 
-void NetworkClient::StartRead(const std::shared_ptr<Link>& link) {
-    link->ws.async_read(link->buffer, [link](beast::error_code e, size_t) {
-        if (link->owner) link->owner->OnRead(link, e);
-    });
-}
-
-void NetworkClient::OnRead(const std::shared_ptr<Link>& link, beast::error_code ec) {
-    if (ec) {
-        DisconnectCause cause = disconnectRequested_ ? DisconnectCause::clientRequest
-                                : kickedCause_ != DisconnectCause::none ? kickedCause_
-                                : ec == beast::error::timeout ? DisconnectCause::serverTimeout
-                                                              : DisconnectCause::connectionLost;
-        LinkFailed(link, cause, "connection closed: " + ec.message());
-        return;
-    }
-    auto data = link->buffer.cdata();
-    std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data.data()), data.size());
-    ++traffic_.framesReceived;
-    traffic_.payloadBytesReceived += int64_t(bytes.size());
-    traffic_.headerBytesReceived += FrameHeaderBytes(bytes.size(), false);
-    if (!IsBundle(bytes)) {
-        Receive(bytes);
-    } else if (std::string error; !SplitBundle(bytes, parts_, error)) {
-        LogError("net: dropped a malformed bundle from the server: " + error);
-    } else {
-        for (std::span<const uint8_t> part : parts_) Receive(part);
-    }
-    link->buffer.consume(link->buffer.size());
-    StartRead(link);
+void NetworkClient::Closed(const TransportEvent& event) {
+    linkOpen_ = false;
+    outgoing_.clear();
+    DisconnectCause cause = disconnectRequested_ || event.end == TransportEnd::requested ? DisconnectCause::clientRequest
+                            : kickedCause_ != DisconnectCause::none                       ? kickedCause_
+                            : linkReached_ && event.end == TransportEnd::timeout          ? DisconnectCause::serverTimeout
+                                                                                          : DisconnectCause::connectionLost;
+    // Whatever error the abandoned socket reports, the player asked for this.
+    if (disconnectRequested_) cause = DisconnectCause::clientRequest;
+    if (cause != DisconnectCause::clientRequest) LogError("net: " + event.detail);
+    inbox_.push_back({std::nullopt, cause});
 }
 
 void NetworkClient::Receive(std::span<const uint8_t> bytes) {
@@ -495,69 +398,29 @@ void NetworkClient::Receive(std::span<const uint8_t> bytes) {
     inbox_.push_back({std::move(decoded.message), DisconnectCause::none});
 }
 
-// Sends the first queued message, or one bundle of all that fit when a frame queued several.
-void NetworkClient::StartWrite(const std::shared_ptr<Link>& link) {
-    link->writing = true;
-    BundleWriter bundle;
-    size_t count = 0;
-    while (count < link->queue.size() && bundle.Fits(link->queue[count].size())) {
-        bundle.Add(link->queue[count]);
-        ++count;
+void NetworkClient::Flush(bool force) {
+    if (!linkOpen_ || outgoing_.empty() || !(force || transport_->Idle())) return;
+    while (!outgoing_.empty()) {
+        BundleWriter bundle;
+        size_t count = 0;
+        while (count < outgoing_.size() && bundle.Fits(outgoing_[count].size())) {
+            bundle.Add(outgoing_[count]);
+            ++count;
+        }
+        std::vector<uint8_t> frame;
+        if (count <= 1) {
+            count = 1;
+            frame = std::move(outgoing_.front());
+        } else {
+            frame = bundle.Take();
+        }
+        outgoing_.erase(outgoing_.begin(), outgoing_.begin() + std::ptrdiff_t(count));
+        traffic_.messagesSent += int64_t(count);
+        ++traffic_.framesSent;
+        traffic_.payloadBytesSent += int64_t(frame.size());
+        traffic_.headerBytesSent += FrameHeaderBytes(frame.size(), true);
+        transport_->Send(std::move(frame));
     }
-    link->inFlight = std::max<size_t>(count, 1);
-    auto done = [link](beast::error_code e, size_t) {
-        if (link->owner) link->owner->OnWrite(link, e);
-    };
-    traffic_.messagesSent += int64_t(link->inFlight);
-    ++traffic_.framesSent;
-    if (link->inFlight == 1) {
-        CountSentPayload(link->queue.front().size());
-        link->ws.async_write(asio::buffer(link->queue.front()), done);
-        return;
-    }
-    link->outgoing = bundle.Take();
-    CountSentPayload(link->outgoing.size());
-    link->ws.async_write(asio::buffer(link->outgoing), done);
-}
-
-void NetworkClient::OnWrite(const std::shared_ptr<Link>& link, beast::error_code ec) {
-    link->writing = false;
-    for (size_t i = 0; i < link->inFlight; ++i) link->queue.pop_front();
-    if (ec) {
-        LinkFailed(link, disconnectRequested_ ? DisconnectCause::clientRequest : DisconnectCause::connectionLost,
-                   "send failed: " + ec.message());
-        return;
-    }
-    if (!link->queue.empty()) StartWrite(link);
-    else if (link->closing) StartClose(link);
-}
-
-void NetworkClient::StartClose(const std::shared_ptr<Link>& link) {
-    link->ws.async_close(websocket::close_code::normal, [link](beast::error_code) {
-        // The pending read now completes with "closed", which ends the link.
-        if (link->owner == nullptr) return;
-    });
-}
-
-void NetworkClient::LinkFailed(const std::shared_ptr<Link>& link, DisconnectCause cause, const std::string& why) {
-    if (link != link_) return;
-    // Whatever error the abandoned socket reports, the player asked for this.
-    if (disconnectRequested_) cause = DisconnectCause::clientRequest;
-    if (cause != DisconnectCause::clientRequest) LogError("net: " + why);
-    link->owner = nullptr;
-    beast::error_code ignored;
-    beast::get_lowest_layer(link->ws).socket().close(ignored);
-    link_.reset();
-    inbox_.push_back({std::nullopt, cause});
-}
-
-void NetworkClient::DropLink() {
-    if (!link_) return;
-    link_->owner = nullptr;
-    beast::error_code ignored;
-    link_->resolver.cancel();
-    beast::get_lowest_layer(link_->ws).socket().close(ignored);
-    link_.reset();
 }
 
 void NetworkClient::Dispatch() {
