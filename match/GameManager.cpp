@@ -154,6 +154,11 @@ void GameManager::ReturnToLobby() {
     After(kReturnDelay, [this] { engine().Scenes().LoadScene(kLobbyScene); });
 }
 
+void GameManager::LeaveForComputerMatch() {
+    returning = true;
+    LeaveRoom();
+}
+
 void GameManager::LeaveGame() {
     LeaveRoom();
     engine().Scenes().LoadScene(kLobbyScene);

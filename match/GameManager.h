@@ -53,6 +53,9 @@ public:
     void SetPlayerHasTurn(int32_t playerId);
     void EndGame();
     void KickAllPlayers();
+    // The watchdog's switch to the computer match: leaves the room, which closes
+    // it to joiners, and nothing starts here any more.
+    void LeaveForComputerMatch();
     // The leave control: leaves the room and loads "Lobby" at once; nothing is refunded.
     void LeaveGame();
     void RemoveAllLinesFromBalls();
