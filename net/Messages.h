@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "net/Limits.h"
-#include "platform/Multiplayer.h"
+#include "net/MultiplayerTypes.h"
 
 namespace pool::net {
 

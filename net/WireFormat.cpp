@@ -1,9 +1,9 @@
 #include "net/WireFormat.h"
 
 #include <algorithm>
-
-#include <bit>
 #include <cmath>
+
+#include "common/BitCast.h"
 
 namespace pool::net {
 
@@ -17,7 +17,7 @@ void WireWriter::I32(int32_t v) {
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(u >> (8 * i)));
 }
 
-void WireWriter::F32(float v) { I32(static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
+void WireWriter::F32(float v) { I32(static_cast<int32_t>(BitCast<uint32_t>(v))); }
 
 void WireWriter::String(std::string_view s) {
     if (s.size() > 0xFFFF) s = s.substr(0, 0xFFFF);
@@ -92,7 +92,7 @@ bool WireReader::I32(int32_t& v) {
 bool WireReader::F32(float& v) {
     int32_t i = 0;
     if (!I32(i)) return false;
-    v = std::bit_cast<float>(static_cast<uint32_t>(i));
+    v = BitCast<float>(static_cast<uint32_t>(i));
     // Non-finite values have no meaning in the game and would poison physics.
     if (!std::isfinite(v)) return Fail("non-finite float");
     return true;

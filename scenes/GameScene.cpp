@@ -19,25 +19,27 @@
 #include "match/Player.h"
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
+#include "match/MatchReconnect.h"
 #include "match/Table.h"
-#include "online/Chat.h"
-#include "online/PlayersOnline.h"
+#include "match/TableRepair.h"
+#include "match/Chat.h"
+#include "match/PlayersOnline.h"
 #include "profile/AvatarManager.h"
 #include "profile/Bank.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/table/TableBuilder.h"
 #include "scenes/ui/Art.h"
 #include "scenes/ui/Widgets.h"
-#include "shot/Ball.h"
-#include "shot/BallUITexture.h"
-#include "shot/BallsUI.h"
-#include "shot/CueSpinBackgroundControllerAI.h"
-#include "shot/CueSpinShowAI.h"
-#include "shot/LaunchButton.h"
+#include "match/Ball.h"
+#include "match/BallUITexture.h"
+#include "match/BallsUI.h"
+#include "match/CueSpinBackgroundControllerAI.h"
+#include "match/CueSpinShowAI.h"
+#include "match/LaunchButton.h"
 #include "shot/RollingScript.h"
-#include "shot/SpinControllerAI.h"
-#include "shot/TableStateLog.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/SpinControllerAI.h"
+#include "match/TableStateLog.h"
+#include "match/WhiteBallLauncher.h"
 #include "shot/WhiteBallOutline.h"
 
 namespace pool::scenes {
@@ -55,6 +57,7 @@ constexpr int32_t kKindMenu = 2;
 constexpr int32_t kShredder = 3;
 constexpr int32_t kReturnRail = 4;
 constexpr int32_t kChat = 5;
+constexpr int32_t kTableRepair = 6;
 constexpr int32_t kFirstPocket = 11;   // pockets 1..6 take 11..16
 constexpr int32_t kFirstRecord = 21;   // HUD records of players 1 and 2
 constexpr int32_t kWhiteBall = 30;
@@ -103,7 +106,7 @@ void AttachLauncher(const T::TableParts& parts, float speed) {
     launcher->tableXRight = G::kHalfLength - G::kBallRadius;
     launcher->tableYUp = G::kHalfWidth - G::kBallRadius;
     launcher->tableYDown = -(G::kHalfWidth - G::kBallRadius);
-    if (auto* outline = parts.outline->GetComponent<WhiteBallOutline>()) outline->WballLauncher = launcher;
+    if (auto* outline = parts.outline->GetComponent<WhiteBallOutline>()) outline->Follow(launcher);
 }
 
 void AttachLaunchButton(const T::TableParts& parts) {
@@ -217,6 +220,18 @@ void AttachWatchdog(Scene& s, const T::TableParts& parts) {
     s.CreateObject("Players Online")->AddComponent<PlayersOnline>()->ui = notice;
 }
 
+// A dropped connection: the notice over the table, and the leader's table
+// state for a rejoined or differing follower.
+void AttachReconnect(Scene& s, const T::TableParts& parts) {
+    Text* notice = ui::MakeLabel(parts.canvas, "Reconnect Notice", "", {{0.0f, 110.0f}, {1400.0f, 90.0f}}, 44.0f,
+                                 ui::theme::kGold);
+    notice->bold = true;
+    s.CreateObject("Match Reconnect")->AddComponent<MatchReconnect>()->notice = notice;
+    GameObject* repair = s.CreateObject("Table Repair");
+    AddView(repair, viewId::kTableRepair);
+    repair->AddComponent<TableRepair>();
+}
+
 void BuildGame(Scene& s) {
     T::TableSettings settings;
     settings.flavour = T::Flavour::online;
@@ -269,6 +284,7 @@ void BuildGame(Scene& s) {
     AttachChat(s, parts);
     AttachWatchdog(s, parts);
     s.CreateObject("Table State Log")->AddComponent<TableStateLog>();
+    AttachReconnect(s, parts);
 }
 
 GameObject* BuildPlayerTemplate(Scene& s) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "net/Messages.h"
-#include "platform/Multiplayer.h"
+#include "net/MultiplayerTypes.h"
 #include "server/Outbox.h"
 #include "server/TokenBucket.h"
 

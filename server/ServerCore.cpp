@@ -466,6 +466,20 @@ int32_t ServerCore::PlayersOnMaster(const std::string& gameVersion) const {
     return found == playersByVersion_.end() ? 0 : found->second;
 }
 
+std::map<std::pair<std::string, std::string>, int64_t> ServerCore::PlayersPerLobby() const {
+    std::map<std::pair<std::string, std::string>, int64_t> players;
+    for (const auto& [id, c] : connections_) {
+        if (!c.greeted || (!c.inLobby && c.roomId == 0)) continue;
+        // The key is "version\nname\ntype"; the default lobby has no name of its own.
+        std::string key = LobbyKeyFor(c);
+        size_t first = key.find('\n');
+        size_t second = key.find('\n', first + 1);
+        std::string name = first == std::string::npos ? std::string() : key.substr(first + 1, second - first - 1);
+        ++players[{c.gameVersion, name}];
+    }
+    return players;
+}
+
 void ServerCore::CountRefused(const std::string& reason, std::string_view address) {
     ++stats_.rejectsByReason[reason];
     LogError("server: connection from " + std::string(address) + " refused: " + reason);

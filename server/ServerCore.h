@@ -66,6 +66,15 @@ public:
     const ServerStats& Stats() const { return stats_; }
     // For what the transport counts itself (failed accepts).
     ServerStats& MutableStats() { return stats_; }
+    // Transport figures kept with the others: payload bytes read and written,
+    // and the time from reading a message to a copy it caused leaving.
+    void CountBytes(uint64_t in, uint64_t out) {
+        stats_.bytesIn += in;
+        stats_.bytesOut += out;
+    }
+    void ObserveRelayLatency(double seconds) { stats_.relayLatency.Observe(seconds); }
+    // Greeted players in a lobby or in a room of it, by game version and lobby name.
+    std::map<std::pair<std::string, std::string>, int64_t> PlayersPerLobby() const;
     int32_t PlayersOnMaster(const std::string& gameVersion) const;
     // Random, chosen when the core is made; sent in every welcome.
     const std::string& InstanceId() const { return instanceId_; }

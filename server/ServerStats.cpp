@@ -2,6 +2,16 @@
 
 namespace pool::server {
 
+void LatencyHistogram::Observe(double seconds) {
+    ++count;
+    sum += seconds;
+    for (size_t i = 0; i < kBounds.size(); ++i)
+        if (seconds <= kBounds[i]) {
+            ++counts[i];
+            return;
+        }
+}
+
 std::string ServerStats::Format() const {
     uint64_t rejects = 0;
     std::string detail;

@@ -14,6 +14,8 @@
 #include "common/Log.h"
 #include "net/Bundle.h"
 #include "net/Limits.h"
+#include "server/Metrics.h"
+#include "server/MetricsHttp.h"
 
 namespace pool::server {
 namespace {
@@ -44,6 +46,7 @@ public:
 
     bool Start();
     uint16_t Port() const { return port_; }
+    uint16_t MetricsPort() const { return metrics_ ? metrics_->Port() : 0; }
     void HandleSignals();
     void Run() { ioc_.run(); }
     void Stop() {
@@ -59,6 +62,8 @@ public:
     asio::io_context& Io() { return ioc_; }
     void SessionAccepted(const std::shared_ptr<Session>& session);
     void SessionEnded(ConnectionId id, const std::string& address, const std::string& reason);
+    // When the message now being handled was read (seconds since start), or -1 outside a read.
+    double readAt = -1.0;
 
     void Send(ConnectionId connection, const SharedBytes& bytes) override;
     void Close(ConnectionId connection, std::string_view reason) override;
@@ -88,6 +93,7 @@ private:
     ConnectionId nextId_ = 1;
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::string, int> connectionsPerAddress_;
+    std::unique_ptr<MetricsHttp> metrics_;
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -113,6 +119,7 @@ public:
         if (!accepted_ || closeRequested_ || ended_) return;
         queuedBytes_ += bytes->size();
         queue_.push_back(bytes);
+        readAt_.push_back(server_.readAt);
         if (queuedBytes_ > server_.Settings().maxQueuedBytesPerConnection) {
             // Rejecting re-enters the room logic, which may be sending right now: do it next turn.
             closeRequested_ = true;
@@ -178,6 +185,8 @@ private:
             auto data = buffer_.cdata();
             std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data.data()), data.size());
             double now = server_.Now();
+            server_.Core().CountBytes(bytes.size(), 0);
+            server_.readAt = now;
             if (!net::IsBundle(bytes)) {
                 server_.Core().OnMessage(id_, bytes, now);
             } else if (std::string error; !net::SplitBundle(bytes, parts_, error)) {
@@ -186,6 +195,7 @@ private:
                 for (std::span<const uint8_t> part : parts_)
                     if (!server_.Core().OnMessage(id_, part, now)) break;
             }
+            server_.readAt = -1.0;
         }
         buffer_.consume(buffer_.size());
         if (!closeRequested_) DoRead();
@@ -207,18 +217,24 @@ private:
         }
         inFlight_ = std::max<size_t>(count, 1);
         if (inFlight_ == 1) {
+            inFlightBytes_ = queue_.front()->size();
             ws_.async_write(asio::buffer(*queue_.front()), beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
             return;
         }
         outgoing_ = bundle.Take();
+        inFlightBytes_ = outgoing_.size();
         ws_.async_write(asio::buffer(outgoing_), beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
     }
 
     void OnWrite(beast::error_code ec, size_t) {
         writing_ = false;
+        double now = server_.Now();
+        if (!ec) server_.Core().CountBytes(0, inFlightBytes_);
         for (size_t i = 0; i < inFlight_; ++i) {
             queuedBytes_ -= queue_.front()->size();
             queue_.pop_front();
+            if (!ec && readAt_.front() >= 0) server_.Core().ObserveRelayLatency(now - readAt_.front());
+            readAt_.pop_front();
         }
         if (ec) {
             Abort();
@@ -248,8 +264,10 @@ private:
     ConnectionId id_;
     std::string address_;
     std::deque<SharedBytes> queue_;
+    std::deque<double> readAt_;  // per queued message: when the read that caused it happened, or -1
     size_t queuedBytes_ = 0;
     size_t inFlight_ = 0;
+    size_t inFlightBytes_ = 0;
     std::vector<uint8_t> outgoing_;
     std::vector<std::span<const uint8_t>> parts_;
     bool accepted_ = false;
@@ -281,6 +299,11 @@ bool WebSocketServer::Impl::Start() {
     port_ = acceptor_.local_endpoint().port();
     Log("server: listening on " + settings_.bindAddress + ":" + std::to_string(port_) + ", instance " +
         core_.InstanceId());
+    if (settings_.metricsPort >= 0) {
+        metrics_ = std::make_unique<MetricsHttp>(
+            ioc_, [this] { return FormatMetrics(core_.Stats(), core_.PlayersPerLobby()); });
+        if (!metrics_->Start(settings_.bindAddress, static_cast<uint16_t>(settings_.metricsPort))) return false;
+    }
     Accept();
     Tick();
     return true;
@@ -397,6 +420,7 @@ void WebSocketServer::Impl::Shutdown() {
     signals_.cancel(ignored);
     tickTimer_.cancel();
     acceptTimer_.cancel();
+    if (metrics_) metrics_->Stop();
     // Copy first: ending a session erases it from the map.
     std::vector<std::shared_ptr<Session>> open;
     for (auto& [id, s] : sessions_) open.push_back(s);
@@ -408,6 +432,7 @@ WebSocketServer::WebSocketServer(ServerSettings settings) : impl_(std::make_uniq
 WebSocketServer::~WebSocketServer() = default;
 bool WebSocketServer::Start() { return impl_->Start(); }
 uint16_t WebSocketServer::Port() const { return impl_->Port(); }
+uint16_t WebSocketServer::MetricsPort() const { return impl_->MetricsPort(); }
 void WebSocketServer::HandleSignals() { impl_->HandleSignals(); }
 void WebSocketServer::Run() { impl_->Run(); }
 void WebSocketServer::Stop() { impl_->Stop(); }

@@ -35,13 +35,13 @@
 #include "scenes/ui/Widgets.h"
 #include "shot/Cue.h"
 #include "shot/CueSpinBackgroundController.h"
-#include "shot/CueSpinShow.h"
+#include "computer/CueSpinShow.h"
 #include "shot/FakeShadowController.h"
 #include "shot/FixRotation.h"
 #include "shot/FollowAlpha.h"
 #include "shot/LineCollider.h"
 #include "shot/RollingScript.h"
-#include "shot/SpinController.h"
+#include "computer/SpinController.h"
 #include "shot/WhiteBallOutline.h"
 
 namespace pool::scenes::table {
@@ -377,7 +377,7 @@ void BuildBalls(Scene& s, const TableSettings& settings, TableParts& parts) {
     ghostLine->startWidth = ghostLine->endWidth = 0.1f;
     ghostLine->color = Color::Hex(0xBFE9FF, 0.85f);
     Sprite(s, "Ghost Ring", outline, {0.0f, 0.45f, 0.0f}, {1.0f, 1.0f}, "circle", Color::White().WithAlpha(0.85f), 4);
-    outline->AddComponent<WhiteBallOutline>();
+    auto* ghost = outline->AddComponent<WhiteBallOutline>();
     parts.outline = outline;
 
     if (settings.flavour == Flavour::computer) {
@@ -392,6 +392,7 @@ void BuildBalls(Scene& s, const TableSettings& settings, TableParts& parts) {
         launcher->tableXRight = G::kHalfLength - G::kBallRadius;
         launcher->tableYUp = G::kHalfWidth - G::kBallRadius;
         launcher->tableYDown = -(G::kHalfWidth - G::kBallRadius);
+        ghost->Follow(launcher);
     }
 
     // The cue: parked out of view until the seat on turn puts it at the cue ball.

@@ -34,6 +34,7 @@ public:
         thread_.join();
     }
     uint16_t Port() const { return server_->Port(); }
+    uint16_t MetricsPort() const { return server_->MetricsPort(); }
 
 private:
     std::unique_ptr<server::WebSocketServer> server_;

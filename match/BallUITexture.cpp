@@ -1,8 +1,8 @@
-#include "shot/BallUITexture.h"
+#include "match/BallUITexture.h"
 
 #include "common/Log.h"
 #include "engine/net/NetworkView.h"
-#include "shot/BallsUI.h"
+#include "match/BallsUI.h"
 
 namespace pool {
 

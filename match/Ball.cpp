@@ -1,4 +1,4 @@
-#include "shot/Ball.h"
+#include "match/Ball.h"
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -9,8 +9,8 @@
 #include "match/Player.h"
 #include "match/Shredder.h"
 #include "match/Table.h"
-#include "shot/SpinControllerAI.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/SpinControllerAI.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 

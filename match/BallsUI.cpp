@@ -1,7 +1,7 @@
-#include "shot/BallsUI.h"
+#include "match/BallsUI.h"
 
 #include "engine/GameObject.h"
-#include "shot/BallUITexture.h"
+#include "match/BallUITexture.h"
 
 namespace pool {
 

@@ -1,4 +1,4 @@
-#include "shot/LaunchButton.h"
+#include "match/LaunchButton.h"
 
 #include "engine/Scene.h"
 #include "match/Player.h"

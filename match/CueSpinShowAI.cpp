@@ -1,7 +1,7 @@
-#include "shot/CueSpinShowAI.h"
+#include "match/CueSpinShowAI.h"
 
 #include "engine/Scene.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 

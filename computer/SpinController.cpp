@@ -1,4 +1,4 @@
-#include "shot/SpinController.h"
+#include "computer/SpinController.h"
 
 #include <vector>
 

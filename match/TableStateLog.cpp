@@ -1,4 +1,4 @@
-#include "shot/TableStateLog.h"
+#include "match/TableStateLog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,8 +11,8 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/RigidBody.h"
 #include "match/Table.h"
-#include "shot/Ball.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/Ball.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 namespace {

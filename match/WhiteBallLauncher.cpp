@@ -1,4 +1,4 @@
-#include "shot/WhiteBallLauncher.h"
+#include "match/WhiteBallLauncher.h"
 
 #include <string>
 

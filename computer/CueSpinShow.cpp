@@ -1,4 +1,4 @@
-#include "shot/CueSpinShow.h"
+#include "computer/CueSpinShow.h"
 
 #include "computer/PlayerAI.h"
 #include "computer/WhiteBallLauncherAI.h"

@@ -1,4 +1,4 @@
-#include "profile/BonusLoader.h"
+#include "profile/DailyGate.h"
 
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -7,13 +7,13 @@
 
 namespace pool {
 
-void BonusLoader::LoadBonus() {
+void DailyGate::Open(const std::string& sceneName) {
     lastDay = SavedData::GetLastDayWheel();
     if (lastDay == engine().Date().DayOfMonth()) {
         if (errorUI) errorUI->text = "You used wheel for today.";
         return;
     }
-    engine().Scenes().LoadScene("Bonus");
+    engine().Scenes().LoadScene(sceneName);
 }
 
 }  // namespace pool

@@ -1,4 +1,4 @@
-#include "online/PlayersOnline.h"
+#include "match/PlayersOnline.h"
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"

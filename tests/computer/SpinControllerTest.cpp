@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shot/SpinController.h"
+#include "computer/SpinController.h"
 #include "tests/table/AiTable.h"
 
 namespace pool::test {

@@ -3,7 +3,7 @@
 // correction on this peer, whoever holds the turn; the launcher sends it with
 // the shot.
 #include "shot/SpinPad.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 

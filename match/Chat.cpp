@@ -1,4 +1,4 @@
-#include "online/Chat.h"
+#include "match/Chat.h"
 
 #include "common/Log.h"
 #include "engine/Scene.h"

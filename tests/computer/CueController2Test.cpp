@@ -4,7 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "scenes/ui/Widgets.h"
-#include "shot/CueController2.h"
+#include "computer/CueController2.h"
 #include "tests/table/AiTable.h"
 
 namespace pool::test {

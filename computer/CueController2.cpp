@@ -1,4 +1,4 @@
-#include "shot/CueController2.h"
+#include "computer/CueController2.h"
 
 #include "computer/PlayerAI.h"
 #include "engine/GameObject.h"
