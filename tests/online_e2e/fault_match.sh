@@ -123,4 +123,17 @@ status "$ann_pid" Ann || ann_rc=$?
 grep -h "script passed\|script failed" "$work/ann.log" "$work/bob.log"
 [ "$bob_rc" -eq 0 ] || fail "Bob's script failed (exit $bob_rc)"
 [ "$ann_rc" -eq 0 ] || fail "Ann's script failed (exit $ann_rc)"
+# After a drop the break's rest reached Bob: his table rested as Ann's did, or
+# was repaired from hers.
+if [ "$run" = cut_mid_shot ] || [ "$run" = stall ] || [ "$run" = suspended ]; then
+    hash_of() { grep "Table at rest after shot 1:" "$1" | tail -n 1 | sed 's/.*hash //'; }
+    ann_hash=$(hash_of "$work/ann.log") bob_hash=$(hash_of "$work/bob.log")
+    echo "fault_match: rest after the break: Ann ${ann_hash:-none}, Bob ${bob_hash:-none}"
+    [ -n "$ann_hash" ] || fail "Ann's table never rested after the break"
+    if [ "$ann_hash" != "$bob_hash" ]; then
+        grep -q "Table repaired from the leader's state after shot 1" "$work/bob.log" ||
+            fail "Bob's table rested apart from Ann's after the break and was not repaired"
+        echo "fault_match: Bob's table was repaired from Ann's"
+    fi
+fi
 echo "fault_match: $run passed in ${SECONDS} s"
