@@ -90,8 +90,6 @@ public:
 
 private:
     void GiveTurnTo(int32_t playerId, bool freeBall);
-    // Sends the call to all peers, buffered (it runs here at once).
-    void SendToAll(const char* method, std::vector<platform::RpcArg> args);
     void LeaveRoom();
 
     Handle<NetworkView> view;

@@ -18,7 +18,6 @@
 namespace pool {
 namespace {
 
-using platform::RpcTarget;
 
 Text* ButtonLabel(Button& button) { return button.gameObject().GetComponentInChildren<Text>(true); }
 
@@ -58,7 +57,7 @@ void Hole::MarkCalled(bool green) {
 void Hole::Choose() {
     declared = true;
     MarkCalled(true);
-    view->Send("Choose_RPC", BufferedSetter(RpcTarget::othersBuffered), {});
+    view->Rpc("Choose_RPC", BufferedSetterToOthers());
 }
 
 void Hole::Choose_RPC() {
@@ -73,7 +72,7 @@ void Hole::OnTriggerEnter(Collider& other) {
 
     if (RollingScript* rail = RollingScript::instance.Get()) {
         if (NetworkView* railView = rail->GetComponent<NetworkView>())
-            railView->Rpc("SetBall_Position", RpcTarget::all, object.name);
+            railView->Rpc("SetBall_Position", ToAll(), object.name);
         else
             rail->SetBall_Position(object.name);
     }

@@ -24,7 +24,6 @@
 namespace pool {
 namespace {
 
-using platform::RpcTarget;
 
 }  // namespace
 
@@ -134,11 +133,11 @@ bool Player::ShooterCalledPocket() const {
     return false;
 }
 
-void Player::SetId(int32_t Id) { view->Send("SetId_RPC", BufferedSetter(), {Id}); }
-void Player::TakeTurn() { view->Send("TakeTurn_RPC", BufferedSetter(), {}); }
-void Player::TakeFreeBall() { view->Send("TakeFreeBall_RPC", BufferedSetter(), {}); }
-void Player::RemoveFreeBall() { view->Send("RemoveFreeBall_RPC", BufferedSetter(), {}); }
-void Player::RemoveTurn() { view->Send("RemoveTurn_RPC", BufferedSetter(), {}); }
+void Player::SetId(int32_t Id) { view->Rpc("SetId_RPC", BufferedSetter(), Id); }
+void Player::TakeTurn() { view->Rpc("TakeTurn_RPC", BufferedSetter()); }
+void Player::TakeFreeBall() { view->Rpc("TakeFreeBall_RPC", BufferedSetter()); }
+void Player::RemoveFreeBall() { view->Rpc("RemoveFreeBall_RPC", BufferedSetter()); }
+void Player::RemoveTurn() { view->Rpc("RemoveTurn_RPC", BufferedSetter()); }
 
 void Player::SetCue() {
     if (launchSlider) launchSlider->SetValue(0.0f);
@@ -182,7 +181,7 @@ void Player::Delay(int32_t shot) {
     });
 }
 
-void Player::BallLaunched() { view->RpcTo("BallLaunched_RPC", OwnerActor()); }
+void Player::BallLaunched() { view->Rpc("BallLaunched_RPC", ToActor(OwnerActor())); }
 
 void Player::BallLaunched_RPC() {
     Delay(shotToken);
@@ -294,7 +293,7 @@ void Player::WinAsLastPlayer() {
     GM->EndGame();
 }
 
-void Player::WinByBlackBallScore() { view->RpcTo("WinByBlackBallScore_RPC", OwnerActor()); }
+void Player::WinByBlackBallScore() { view->Rpc("WinByBlackBallScore_RPC", ToActor(OwnerActor())); }
 
 void Player::WinByBlackBallScore_RPC() {
     if (!GM || !GM->MatchOn() || !IsMine()) return;
@@ -321,7 +320,7 @@ void Player::WinDeclaration() {
 
 void Player::WinByWrongHole() {
     if (!GM || !GM->MatchOn()) return;
-    view->RpcTo("WinByWrongHole_RPC", OwnerActor());
+    view->Rpc("WinByWrongHole_RPC", ToActor(OwnerActor()));
     GM->DecideEnding();
 }
 
@@ -339,9 +338,9 @@ void Player::WinByWrongHole_RPC() {
     GM->EndGame();
 }
 
-void Player::SetInfoUIText_Global(const std::string& text) { view->Send("SetInfoUIText_RPC", BufferedSetter(), {text}); }
+void Player::SetInfoUIText_Global(const std::string& text) { view->Rpc("SetInfoUIText_RPC", BufferedSetter(), text); }
 
-void Player::SetInfoUIText_Local(const std::string& text) { view->RpcTo("SetInfoUIText_RPC", OwnerActor(), text); }
+void Player::SetInfoUIText_Local(const std::string& text) { view->Rpc("SetInfoUIText_RPC", ToActor(OwnerActor()), text); }
 
 void Player::SetInfoUIText_RPC(const std::string& text) {
     GameObject* info = scene().FindWithTag("Info UI");

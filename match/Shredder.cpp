@@ -18,7 +18,6 @@
 
 namespace pool {
 namespace {
-using platform::RpcTarget;
 }
 
 void Shredder::Awake() {
@@ -37,9 +36,9 @@ void Shredder::Awake() {
     view->RegisterRpc<bool>("SetFirstBallScored_RPC", [this](bool value) { SetFirstBallScored_RPC(value); });
 }
 
-void Shredder::SetWhiteBallScored(bool value) { view->Send("SetWhiteBallScored_RPC", BufferedSetter(), {value}); }
-void Shredder::SetBlackBallScored(bool value) { view->Send("SetBlackBallScored_RPC", BufferedSetter(), {value}); }
-void Shredder::SetFirstBallScored(bool value) { view->Send("SetFirstBallScored_RPC", BufferedSetter(), {value}); }
+void Shredder::SetWhiteBallScored(bool value) { view->Rpc("SetWhiteBallScored_RPC", BufferedSetter(), value); }
+void Shredder::SetBlackBallScored(bool value) { view->Rpc("SetBlackBallScored_RPC", BufferedSetter(), value); }
+void Shredder::SetFirstBallScored(bool value) { view->Rpc("SetFirstBallScored_RPC", BufferedSetter(), value); }
 
 void Shredder::OnTriggerEnter(Collider& other) {
     GameManager* gm = scene().FindFirst<GameManager>();

@@ -9,7 +9,6 @@
 
 namespace pool {
 namespace {
-using platform::RpcTarget;
 }  // namespace
 
 void WhiteBallLauncher::Awake() {
@@ -80,8 +79,8 @@ void WhiteBallLauncher::Launch(float magnitude) {
     mouseDown = false;
     Vector3 v = CalculateVelocity(magnitude);
     if (view) {
-        view->Rpc("SetShotSpin_RPC", RpcTarget::all, trickShotAdd);
-        view->Send("SendVelocity_RPC", BufferedSetter(), {v});
+        view->Rpc("SetShotSpin_RPC", ToAll(), trickShotAdd);
+        view->Rpc("SendVelocity_RPC", BufferedSetter(), v);
     }
     PlayLaunchSound();
     snappedOnBall = false;
@@ -129,7 +128,7 @@ void WhiteBallLauncher::OnPointerUp(const PointerEventData&) {
     bool onTurn = false;
     for (const Handle<Player>& p : players)
         if (p && p->IsMine() && p->hasTurn) onTurn = true;
-    if (view && onTurn) view->Send("SetPosition_RPC", BufferedSetter(), {transform().position()});
+    if (view && onTurn) view->Rpc("SetPosition_RPC", BufferedSetter(), transform().position());
     freeBall = false;
 }
 
