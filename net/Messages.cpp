@@ -45,6 +45,8 @@ POOL_NET_CODE(SeatTokenIssued, seatToken)
 POOL_NET_CODE(PlayerAway, playerAway)
 POOL_NET_CODE(PlayerBack, playerBack)
 POOL_NET_CODE(RejoinFailed, rejoinFailed)
+POOL_NET_CODE(GoToNode, goToNode)
+POOL_NET_CODE(JoinReservedRoom, joinReservedRoom)
 #undef POOL_NET_CODE
 
 void WriteArgs(WireWriter& w, const std::vector<RpcArg>& args) {
@@ -260,6 +262,11 @@ void Write(WireWriter& w, const RejoinFailed& m) {
     w.I16(m.code);
     w.String(m.reason);
 }
+void Write(WireWriter& w, const GoToNode& m) {
+    w.String(m.address);
+    w.String(m.reservation);
+}
+void Write(WireWriter& w, const JoinReservedRoom& m) { w.String(m.reservation); }
 
 // Payload readers, one per message type.
 bool Read(WireReader& r, Hello& m) {
@@ -332,6 +339,10 @@ bool Read(WireReader& r, SeatTokenIssued& m) { return r.Bytes(m.token) && r.I32(
 bool Read(WireReader& r, PlayerAway& m) { return r.I32(m.actor) && r.I32(m.graceMillisecondsLeft); }
 bool Read(WireReader& r, PlayerBack& m) { return r.I32(m.actor); }
 bool Read(WireReader& r, RejoinFailed& m) { return r.I16(m.code) && r.String(m.reason, kMaxTextBytes, "reason"); }
+bool Read(WireReader& r, GoToNode& m) {
+    return r.String(m.address, kMaxNameBytes, "node address") && r.String(m.reservation, kMaxNameBytes, "reservation");
+}
+bool Read(WireReader& r, JoinReservedRoom& m) { return r.String(m.reservation, kMaxNameBytes, "reservation"); }
 
 template <class T>
 DecodeResult DecodeAs(WireReader& r) {

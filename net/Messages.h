@@ -28,7 +28,7 @@ enum class OpCode : uint8_t {
     sendSync = 10,
     statsRequest = 11,
     rejoin = 12,
-    // 13 is reserved.
+    joinReservedRoom = 13,
     countEvent = 14,
 
     welcome = 64,
@@ -50,7 +50,7 @@ enum class OpCode : uint8_t {
     playerAway = 80,
     playerBack = 81,
     rejoinFailed = 82,
-    // 83 is reserved.
+    goToNode = 83,
 };
 
 // Client to server.
@@ -161,12 +161,21 @@ struct RejoinFailed {
     int16_t code = 0;
     std::string reason;
 };
+// The random join found a seat in a room on another node: connect there and
+// present the reservation with join reserved room.
+struct GoToNode {
+    std::string address;  // HOST:PORT
+    std::string reservation;
+};
+// Client to server: takes the seat a go-to-node reservation holds on this node.
+struct JoinReservedRoom { std::string reservation; };
 
 using Message = std::variant<Hello, SetPlayerName, JoinLobby, JoinRandomRoom, CreateRoom, LeaveRoom, SendRpc,
                              Instantiate, Destroy, SendSync, StatsRequest, Welcome, PlayersOnMaster, LobbyJoined,
                              RoomJoined, JoinRandomFailed, CreateRoomFailed, RoomLeft, PlayerEntered, PlayerLeft,
                              RpcDelivered, InstantiateDelivered, DestroyDelivered, SyncDelivered, Kicked, StatsReport,
-                             Rejoin, CountEvent, SeatTokenIssued, PlayerAway, PlayerBack, RejoinFailed>;
+                             Rejoin, CountEvent, SeatTokenIssued, PlayerAway, PlayerBack, RejoinFailed,
+                             GoToNode, JoinReservedRoom>;
 
 // Error codes of the join-random and create-room failures.
 inline constexpr int16_t kNoMatchFound = 32760;

@@ -1,6 +1,7 @@
 #include "net/WireFormat.h"
 
 #include <algorithm>
+
 #include <cmath>
 
 #include "common/BitCast.h"

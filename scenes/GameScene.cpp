@@ -27,6 +27,7 @@
 #include "profile/AvatarManager.h"
 #include "profile/Bank.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/table/ShotInput.h"
 #include "scenes/table/TableBuilder.h"
 #include "scenes/ui/Art.h"
 #include "scenes/ui/Widgets.h"
@@ -40,13 +41,11 @@
 #include "match/SpinControllerAI.h"
 #include "match/TableStateLog.h"
 #include "match/WhiteBallLauncher.h"
-#include "shot/WhiteBallOutline.h"
 
 namespace pool::scenes {
 namespace {
 
 namespace T = table;
-using G = T::TableGeometry;
 
 constexpr int kAvatarCount = 8;
 
@@ -79,47 +78,6 @@ void AttachBall(const T::BallParts& ball, int32_t id) {
     b->ballColor = ball.color;
     b->ballKind = ball.kind;
     if (AudioSource* audio = ball.object->GetComponent<AudioSource>()) b->collisionSound = audio->clip;
-}
-
-// The online selector on the shared spin pad.
-void UseOnlineSpinPad(const T::TableParts& parts) {
-    auto* spin = parts.spinFace->AddComponent<SpinControllerAI>();
-    spin->circle1 = parts.spinDot;
-    spin->circle2 = parts.spinMark;
-    spin->blackRect = parts.spinBackdrop;
-    auto* show = parts.spinIcon->AddComponent<CueSpinShowAI>();
-    show->bigCueSpin = parts.spinFace;
-    show->blackRect = parts.spinBackdrop;
-    parts.spinBackdrop->AddComponent<CueSpinBackgroundControllerAI>();
-}
-
-void AttachLauncher(const T::TableParts& parts, float speed) {
-    GameObject* white = parts.whiteBall.object;
-    auto* launcher = white->AddComponent<WhiteBallLauncher>();
-    launcher->speed = speed;
-    launcher->outline = parts.outline;
-    launcher->threshold = parts.aimPoint;
-    for (Transform* child : white->transform.children())
-        if (auto* arrows = child->gameObject().GetComponent<SpriteRenderer>()) launcher->arrows = arrows;
-    for (BoxCollider* box : white->GetComponents<BoxCollider>()) launcher->trigger = box;
-    launcher->tableXLeft = -(G::kHalfLength - G::kBallRadius);
-    launcher->tableXRight = G::kHalfLength - G::kBallRadius;
-    launcher->tableYUp = G::kHalfWidth - G::kBallRadius;
-    launcher->tableYDown = -(G::kHalfWidth - G::kBallRadius);
-    if (auto* outline = parts.outline->GetComponent<WhiteBallOutline>()) outline->Follow(launcher);
-}
-
-void AttachLaunchButton(const T::TableParts& parts) {
-    auto* launch = parts.launchButton->gameObject().AddComponent<LaunchButton>();
-    Handle<LaunchButton> handle = launch;
-    parts.launchButton->AddListener([handle] {
-        if (LaunchButton* l = handle.Get()) l->Launch();
-    });
-    auto drag = [handle] {
-        if (LaunchButton* l = handle.Get()) l->Drag();
-    };
-    parts.launchSlider->onPointerDown.push_back(drag);
-    parts.launchSlider->onValueChanged.push_back([drag](float) { drag(); });
 }
 
 void AttachBallHud(const T::TableParts& parts) {
@@ -234,7 +192,6 @@ void AttachReconnect(Scene& s, const T::TableParts& parts) {
 
 void BuildGame(Scene& s) {
     T::TableSettings settings;
-    settings.flavour = T::Flavour::online;
     settings.seat1Name = "Player 1";
     settings.seat2Name = "Player 2";
     T::TableParts parts = T::BuildTable(s, settings);
@@ -276,9 +233,9 @@ void BuildGame(Scene& s) {
 
     AttachBall(parts.whiteBall, viewId::kWhiteBall);
     for (const T::BallParts& ball : parts.balls) AttachBall(ball, viewId::kFirstBall + ball.number - 1);
-    AttachLauncher(parts, settings.launcherSpeed);
-    AttachLaunchButton(parts);
-    UseOnlineSpinPad(parts);
+    T::AttachLauncher<WhiteBallLauncher>(parts, settings.launcherSpeed);
+    T::AttachLaunchButton<LaunchButton>(parts);
+    T::AttachSpinPad<SpinControllerAI, CueSpinShowAI, CueSpinBackgroundControllerAI>(parts);
     AttachBallHud(parts);
     AttachRecords(parts);
     AttachChat(s, parts);

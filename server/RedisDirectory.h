@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+#include "server/SharedDirectory.h"
+
 struct redisContext;
 
 namespace pool::server {
@@ -42,23 +44,9 @@ struct DirectorySettings {
 std::optional<std::pair<std::string, int>> ParseRedisUrl(const std::string& url);
 bool IsValidNodeId(const std::string& id);
 
-class RedisDirectory {
+class RedisDirectory final : public SharedDirectory {
 public:
     using Post = std::function<void(std::function<void()>)>;
-
-    struct Reservation {
-        bool found = false;       // a seat was reserved
-        bool failed = false;      // Redis could not be asked (match locally)
-        std::string node;         // the node whose room it is
-        uint64_t roomId = 0;      // that node's room id
-        std::string address;      // where that node takes players
-        std::string token;        // for a room on another node
-    };
-    struct Claim {
-        bool accepted = false;
-        uint64_t roomId = 0;
-        std::string reason;  // why it was refused
-    };
 
     RedisDirectory(DirectorySettings settings, Post post);
     ~RedisDirectory();
@@ -71,23 +59,21 @@ public:
     bool Start(std::string& error);
     void Stop();
 
-    // This node's rooms. freeSeats 0 (full, closed or hidden) takes a room off the list.
-    void AddRoom(const std::string& lobbyKey, uint64_t roomId, int32_t freeSeats);
-    void SetFreeSeats(uint64_t roomId, int32_t freeSeats);
-    void RemoveRoom(uint64_t roomId);
-    // Reserves a seat in the oldest open room of the lobby on any live node.
-    void ReserveOldest(const std::string& lobbyKey, std::function<void(Reservation)> done);
-    // Takes a reservation made for a room of this node (once).
-    void ClaimReservation(const std::string& token, std::function<void(Claim)> done);
-    // This node's players per game version, published with the heartbeat.
-    void SetPlayerCounts(std::map<std::string, int32_t> byVersion);
-    // Players per game version over all live nodes, as of the last heartbeat (caller's thread).
-    std::map<std::string, int32_t> GlobalPlayerCounts() const { return globalCounts_; }
+    const std::string& NodeId() const override { return settings_.nodeId; }
+    void AddRoom(const std::string& lobbyKey, uint64_t roomId, int32_t freeSeats) override;
+    void SetFreeSeats(uint64_t roomId, int32_t freeSeats) override;
+    void RemoveRoom(uint64_t roomId) override;
+    void ReserveOldest(const std::string& lobbyKey, std::function<void(Reservation)> done) override;
+    void ClaimReservation(const std::string& token, std::function<void(Claim)> done) override;
+    // Published with the heartbeat.
+    void SetPlayerCounts(std::map<std::string, int32_t> byVersion) override;
+    // As of the last heartbeat (caller's thread).
+    std::map<std::string, int32_t> GlobalPlayerCounts() const override { return globalCounts_; }
     bool Reachable() const { return reachable_.load(); }
 
     // Operations and failures by name, counted on the caller's thread.
-    const std::map<std::string, uint64_t>& Operations() const { return operations_; }
-    const std::map<std::string, uint64_t>& Errors() const { return errors_; }
+    const std::map<std::string, uint64_t>& Operations() const override { return operations_; }
+    const std::map<std::string, uint64_t>& Errors() const override { return errors_; }
 
 private:
     struct OwnRoom {

@@ -69,6 +69,7 @@ bool ServerCore::Handle(Connection& c, net::Message& message) {
         return true;
     }
     if (std::holds_alternative<net::JoinRandomRoom>(message)) return OnJoinRandom(c);
+    if (auto* m = std::get_if<net::JoinReservedRoom>(&message)) return OnJoinReserved(c, *m);
     if (auto* m = std::get_if<net::CreateRoom>(&message)) return OnCreateRoom(c, *m);
     if (std::holds_alternative<net::LeaveRoom>(message)) {
         if (c.roomId == 0) return Fail(c, "leave while not in a room");
@@ -100,8 +101,8 @@ bool ServerCore::OnHello(Connection& c, const net::Hello& m) {
     c.greeted = true;
     c.gameVersion = m.gameVersion;
     c.playerName = m.playerName;
-    int32_t count = ++playersByVersion_[c.gameVersion];
-    Send(c.id, net::Welcome{net::kProtocolVersion, count, instanceId_});
+    ++playersByVersion_[c.gameVersion];
+    Send(c.id, net::Welcome{net::kProtocolVersion, PlayersOnMaster(c.gameVersion), instanceId_});
     return true;
 }
 
@@ -111,8 +112,86 @@ std::string ServerCore::LobbyKeyFor(const Connection& c) const {
     return c.gameVersion + "\n\n" + std::to_string(int(platform::LobbyType::defaultType));
 }
 
+void ServerCore::SetDirectory(SharedDirectory* directory) {
+    directory_ = directory;
+    if (directory_ == nullptr) return;
+    for (const auto& [key, lobby] : lobbies_)
+        for (uint64_t id : lobby.roomsOldestFirst) {
+            const Room& room = *rooms_.at(id);
+            directory_->AddRoom(key, id, 0);
+            PublishSeats(room);
+        }
+}
+
+void ServerCore::PublishSeats(const Room& room) {
+    if (directory_ == nullptr) return;
+    int32_t free = 0;
+    if (room.AcceptsRandomJoin()) {
+        int32_t members = int32_t(room.Members().size());
+        free = room.Options().maxPlayers > 0 ? room.Options().maxPlayers - members : 255 - members;
+    }
+    directory_->SetFreeSeats(room.Id(), std::max(free, 0));
+}
+
 bool ServerCore::OnJoinRandom(Connection& c) {
     if (c.roomId != 0) return Fail(c, "random join while in a room");
+    if (directory_ == nullptr) return JoinOldestLocalRoom(c);
+    if (c.awaitingDirectory) return true;  // the answer to the first ask is on its way
+    c.awaitingDirectory = true;
+    ConnectionId id = c.id;
+    directory_->ReserveOldest(LobbyKeyFor(c), [this, id](SharedDirectory::Reservation seat) {
+        auto found = connections_.find(id);
+        if (found == connections_.end()) return;  // gone while the directory answered
+        Connection& joiner = found->second;
+        joiner.awaitingDirectory = false;
+        if (joiner.roomId != 0) return;
+        if (seat.found && seat.node != directory_->NodeId()) {
+            Send(joiner.id, net::GoToNode{seat.address, seat.token});
+            return;
+        }
+        if (seat.found) {
+            auto room = rooms_.find(seat.roomId);
+            if (room != rooms_.end() && room->second->AcceptsRandomJoin()) {
+                JoinRoom(joiner, *room->second);
+                return;
+            }
+        }
+        // Without the directory, or with its view a moment behind, this node's own rooms still serve.
+        JoinOldestLocalRoom(joiner);
+    });
+    return true;
+}
+
+bool ServerCore::OnJoinReserved(Connection& c, const net::JoinReservedRoom& m) {
+    if (c.roomId != 0) return Fail(c, "reserved join while in a room");
+    if (directory_ == nullptr) {
+        Send(c.id, net::JoinRandomFailed{net::kNoMatchFound, "this server shares no room directory"});
+        return true;
+    }
+    if (c.awaitingDirectory) return true;
+    c.awaitingDirectory = true;
+    ConnectionId id = c.id;
+    directory_->ClaimReservation(m.reservation, [this, id](SharedDirectory::Claim claim) {
+        auto found = connections_.find(id);
+        if (found == connections_.end()) return;
+        Connection& joiner = found->second;
+        joiner.awaitingDirectory = false;
+        if (joiner.roomId != 0) return;
+        auto room = claim.accepted ? rooms_.find(claim.roomId) : rooms_.end();
+        if (room == rooms_.end() || room->second->IsFull()) {
+            std::string reason = claim.accepted ? "the reserved room is gone or full" : claim.reason;
+            Log("server: connection " + std::to_string(joiner.id) + " from " + joiner.address +
+                ": reservation refused: " + reason);
+            ++stats_.rejectsByReason["reservation refused"];
+            Send(joiner.id, net::JoinRandomFailed{net::kNoMatchFound, "reservation refused: " + reason});
+            return;
+        }
+        JoinRoom(joiner, *room->second);
+    });
+    return true;
+}
+
+bool ServerCore::JoinOldestLocalRoom(Connection& c) {
     auto lobby = lobbies_.find(LobbyKeyFor(c));
     if (lobby != lobbies_.end()) {
         for (uint64_t id : lobby->second.roomsOldestFirst) {
@@ -152,6 +231,7 @@ bool ServerCore::OnCreateRoom(Connection& c, const net::CreateRoom& m) {
     lobby.roomsOldestFirst.push_back(id);
     lobby.roomsByName.emplace(name, id);
     stats_.rooms = int64_t(rooms_.size());
+    if (directory_ != nullptr) directory_->AddRoom(key, id, 0);
     Log("server: room \"" + Printable(name) + "\" created by connection " + std::to_string(c.id) + " (max players " +
         std::to_string(options.maxPlayers) + ")");
     JoinRoom(c, ref);
@@ -165,6 +245,7 @@ void ServerCore::JoinRoom(Connection& c, Room& room) {
     seats_.emplace(token, SeatRef{room.Id(), c.actor});
     SendToOthers(room, c.actor, Share(net::PlayerEntered{c.actor}), Keep::no);
     SendRoomState(c, room, token);
+    PublishSeats(room);
 }
 
 void ServerCore::SendRoomState(const Connection& c, Room& room, const net::SeatToken& token) {
@@ -202,7 +283,8 @@ void ServerCore::RemoveSeat(Room& room, int32_t actor) {
     std::vector<int32_t> views = room.RemoveItemsOf(actor);
     for (int32_t v : views) SendToOthers(room, actor, Share(net::DestroyDelivered{v}), Keep::no);
     SendToOthers(room, actor, Share(net::PlayerLeft{actor, room.MasterActor()}), Keep::no);
-    if (!room.IsEmpty()) return;
+    if (!room.IsEmpty()) return PublishSeats(room);
+    if (directory_ != nullptr) directory_->RemoveRoom(room.Id());
     for (auto& [key, lobby] : lobbies_) {
         auto byName = lobby.roomsByName.find(room.Name());
         if (byName == lobby.roomsByName.end() || byName->second != room.Id()) continue;
@@ -226,6 +308,8 @@ void ServerCore::HoldSeat(Connection& c, Room& room) {
     SendToOthers(room, c.actor, Share(net::PlayerAway{c.actor, Milliseconds(limits_.rejoinGraceSeconds)}), Keep::no);
     c.roomId = 0;
     c.actor = 0;
+    // A room whose every seat is away takes no random joiner.
+    PublishSeats(room);
 }
 
 void ServerCore::DropExpiredSeats() {
@@ -278,6 +362,7 @@ bool ServerCore::OnRejoin(Connection& c, const net::Rejoin& m) {
     SendRoomState(c, room, member->token);
     for (const SharedBytes& bytes : away->missed) Send(c.id, bytes);
     SendToOthers(room, c.actor, Share(net::PlayerBack{c.actor}), Keep::no);
+    PublishSeats(room);
     return true;
 }
 
@@ -463,7 +548,12 @@ void ServerCore::Forget(ConnectionId connection) {
 
 int32_t ServerCore::PlayersOnMaster(const std::string& gameVersion) const {
     auto found = playersByVersion_.find(gameVersion);
-    return found == playersByVersion_.end() ? 0 : found->second;
+    int32_t local = found == playersByVersion_.end() ? 0 : found->second;
+    if (directory_ == nullptr) return local;
+    // The shared count is a heartbeat old: never show fewer than this node holds now.
+    std::map<std::string, int32_t> global = directory_->GlobalPlayerCounts();
+    auto shared = global.find(gameVersion);
+    return shared == global.end() ? local : std::max(local, shared->second);
 }
 
 std::map<std::pair<std::string, std::string>, int64_t> ServerCore::PlayersPerLobby() const {
@@ -494,12 +584,15 @@ void ServerCore::Tick(double now) {
     for (const auto& [id, c] : connections_)
         if (!c.greeted && now - c.connectedAt > limits_.helloTimeoutSeconds) silent.push_back(id);
     for (ConnectionId id : silent) Reject(id, "hello time-out");
+    if (directory_ != nullptr) directory_->SetPlayerCounts(playersByVersion_);
+    std::map<std::string, int32_t> counts;
+    for (const auto& [version, local] : playersByVersion_) counts[version] = PlayersOnMaster(version);
     std::map<std::string, SharedBytes> changed;
-    for (const auto& [version, count] : playersByVersion_) {
+    for (const auto& [version, count] : counts) {
         auto last = lastSentCount_.find(version);
         if (last == lastSentCount_.end() || last->second != count) changed[version] = Share(net::PlayersOnMaster{count});
     }
-    lastSentCount_ = playersByVersion_;
+    lastSentCount_ = counts;
     if (changed.empty()) return;
     for (const auto& [id, c] : connections_) {
         if (!c.greeted) continue;

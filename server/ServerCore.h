@@ -19,6 +19,7 @@
 #include "server/Room.h"
 #include "server/SeatTokens.h"
 #include "server/ServerStats.h"
+#include "server/SharedDirectory.h"
 #include "server/TokenBucket.h"
 
 namespace pool::server {
@@ -63,9 +64,12 @@ public:
     // Closes a connection for a rule the transport enforces (oversized frame, slow reader).
     void Reject(ConnectionId connection, const std::string& reason);
 
+    // Shares this node's rooms and player counts with other nodes; random joins
+    // then reserve the oldest open room on any node. Null: this node alone.
+    // The directory must outlive the core or be reset to null first.
+    void SetDirectory(SharedDirectory* directory);
+
     const ServerStats& Stats() const { return stats_; }
-    // For what the transport counts itself (failed accepts).
-    ServerStats& MutableStats() { return stats_; }
     // Transport figures kept with the others: payload bytes read and written,
     // and the time from reading a message to a copy it caused leaving.
     void CountBytes(uint64_t in, uint64_t out) {
@@ -75,6 +79,8 @@ public:
     void ObserveRelayLatency(double seconds) { stats_.relayLatency.Observe(seconds); }
     // Greeted players in a lobby or in a room of it, by game version and lobby name.
     std::map<std::pair<std::string, std::string>, int64_t> PlayersPerLobby() const;
+    // For what the transport counts itself (failed accepts).
+    ServerStats& MutableStats() { return stats_; }
     int32_t PlayersOnMaster(const std::string& gameVersion) const;
     // Random, chosen when the core is made; sent in every welcome.
     const std::string& InstanceId() const { return instanceId_; }
@@ -96,6 +102,7 @@ private:
         uint64_t messagesIn = 0;
         double connectedAt = 0.0;
         bool leftOnPurpose = false;
+        bool awaitingDirectory = false;  // a random or reserved join is waiting for the directory's answer
     };
     // Where a seat token's seat is.
     struct SeatRef {
@@ -116,6 +123,10 @@ private:
     bool Handle(Connection& c, net::Message& message);
     bool OnHello(Connection& c, const net::Hello& m);
     bool OnJoinRandom(Connection& c);
+    bool JoinOldestLocalRoom(Connection& c);
+    bool OnJoinReserved(Connection& c, const net::JoinReservedRoom& m);
+    // Tells the directory how many seats a random joiner may still take in the room.
+    void PublishSeats(const Room& room);
     bool OnCreateRoom(Connection& c, const net::CreateRoom& m);
     bool OnRpc(Connection& c, net::SendRpc& m);
     bool OnInstantiate(Connection& c, net::Instantiate& m);
@@ -159,6 +170,7 @@ private:
     std::unordered_map<net::SeatToken, SeatRef, SeatTokenHash, SeatTokenEqual> seats_;
     std::unordered_map<std::string, AddressRejoins> rejoinsByAddress_;
     std::vector<SeatRef> overflowed_;  // away seats whose kept traffic went past the bound
+    SharedDirectory* directory_ = nullptr;
 };
 
 }  // namespace pool::server

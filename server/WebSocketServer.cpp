@@ -5,6 +5,7 @@
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "net/Limits.h"
 #include "server/Metrics.h"
 #include "server/MetricsHttp.h"
+#include "server/RedisDirectory.h"
 
 namespace pool::server {
 namespace {
@@ -23,6 +25,7 @@ namespace {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
+namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 std::chrono::steady_clock::duration Seconds(double s) {
@@ -94,6 +97,7 @@ private:
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
     std::unordered_map<std::string, int> connectionsPerAddress_;
     std::unique_ptr<MetricsHttp> metrics_;
+    std::unique_ptr<RedisDirectory> directory_;
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -112,7 +116,17 @@ public:
         timeout.keep_alive_pings = true;
         ws_.set_option(timeout);
         ws_.read_message_max(net::kMaxMessageBytes);
-        ws_.async_accept(beast::bind_front_handler(&Session::OnAccept, shared_from_this()));
+        // The upgrade request is read first, so that a browser's offer of the
+        // "binary" subprotocol (which it makes for binary frames) is answered;
+        // the handshake limit covers this read too.
+        handshakeTimer_.expires_after(Seconds(server_.Settings().handshakeTimeoutSeconds));
+        handshakeTimer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec || self->accepted_) return;
+            self->handshakeExpired_ = true;
+            self->Abort();
+        });
+        http::async_read(ws_.next_layer(), buffer_, request_,
+                         beast::bind_front_handler(&Session::OnRequest, shared_from_this()));
     }
 
     void Enqueue(const SharedBytes& bytes) {
@@ -154,9 +168,35 @@ public:
     }
 
 private:
-    void OnAccept(beast::error_code ec) {
+    static bool OffersBinary(std::string_view offered) {
+        while (!offered.empty()) {
+            size_t comma = offered.find(',');
+            std::string_view one = offered.substr(0, comma);
+            while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+            while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+            if (one == "binary") return true;
+            offered = comma == std::string_view::npos ? std::string_view() : offered.substr(comma + 1);
+        }
+        return false;
+    }
+
+    void OnRequest(beast::error_code ec, size_t) {
         if (ec) {
-            std::string reason = ec == beast::error::timeout ? "handshake time-out" : "handshake failed";
+            OnAccept(ec);
+            return;
+        }
+        auto offered = request_[http::field::sec_websocket_protocol];
+        if (OffersBinary(std::string_view(offered.data(), offered.size())))
+            ws_.set_option(websocket::stream_base::decorator(
+                [](websocket::response_type& response) { response.set(http::field::sec_websocket_protocol, "binary"); }));
+        ws_.async_accept(request_, beast::bind_front_handler(&Session::OnAccept, shared_from_this()));
+    }
+
+    void OnAccept(beast::error_code ec) {
+        handshakeTimer_.cancel();
+        if (ec) {
+            std::string reason =
+                ec == beast::error::timeout || handshakeExpired_ ? "handshake time-out" : "handshake failed";
             server_.Core().CountRefused(reason, address_ + " (" + ec.message() + ")");
             End(reason);
             return;
@@ -260,6 +300,9 @@ private:
 
     websocket::stream<tcp::socket> ws_;
     beast::flat_buffer buffer_;
+    http::request<http::empty_body> request_;
+    asio::steady_timer handshakeTimer_{ws_.get_executor()};
+    bool handshakeExpired_ = false;
     WebSocketServer::Impl& server_;
     ConnectionId id_;
     std::string address_;
@@ -299,9 +342,38 @@ bool WebSocketServer::Impl::Start() {
     port_ = acceptor_.local_endpoint().port();
     Log("server: listening on " + settings_.bindAddress + ":" + std::to_string(port_) + ", instance " +
         core_.InstanceId());
+    if (!settings_.directoryUrl.empty()) {
+        auto redis = ParseRedisUrl(settings_.directoryUrl);
+        if (!redis) {
+            LogError("server: --directory must be redis://HOST:PORT, not \"" + settings_.directoryUrl + "\"");
+            return false;
+        }
+        DirectorySettings directory;
+        directory.host = redis->first;
+        directory.port = redis->second;
+        directory.nodeId = settings_.nodeId;
+        directory.publicAddress = settings_.publicAddress;
+        directory_ = std::make_unique<RedisDirectory>(directory, [this](std::function<void()> fn) {
+            asio::post(ioc_, std::move(fn));
+        });
+        std::string error;
+        if (!directory_->Start(error)) {
+            LogError("server: room directory: " + error);
+            return false;
+        }
+        core_.SetDirectory(directory_.get());
+        Log("server: node \"" + settings_.nodeId + "\" shares rooms through " + settings_.directoryUrl + " as " +
+            settings_.publicAddress);
+    }
     if (settings_.metricsPort >= 0) {
-        metrics_ = std::make_unique<MetricsHttp>(
-            ioc_, [this] { return FormatMetrics(core_.Stats(), core_.PlayersPerLobby()); });
+        metrics_ = std::make_unique<MetricsHttp>(ioc_, [this] {
+            ServerStats stats = core_.Stats();
+            if (directory_) {
+                stats.directoryOperations = directory_->Operations();
+                stats.directoryErrors = directory_->Errors();
+            }
+            return FormatMetrics(stats, core_.PlayersPerLobby());
+        });
         if (!metrics_->Start(settings_.bindAddress, static_cast<uint16_t>(settings_.metricsPort))) return false;
     }
     Accept();
@@ -419,8 +491,12 @@ void WebSocketServer::Impl::Shutdown() {
     acceptor_.close(ignored);
     signals_.cancel(ignored);
     tickTimer_.cancel();
-    acceptTimer_.cancel();
     if (metrics_) metrics_->Stop();
+    acceptTimer_.cancel();
+    if (directory_) {
+        core_.SetDirectory(nullptr);
+        directory_->Stop();
+    }
     // Copy first: ending a session erases it from the map.
     std::vector<std::shared_ptr<Session>> open;
     for (auto& [id, s] : sessions_) open.push_back(s);

@@ -141,18 +141,18 @@ struct Node {
         }
         return answer;
     }
-    RedisDirectory::Reservation Reserve(const std::string& lobby) {
-        auto r = Await<RedisDirectory::Reservation>([&](auto done) { directory->ReserveOldest(lobby, done); });
+    SharedDirectory::Reservation Reserve(const std::string& lobby) {
+        auto r = Await<SharedDirectory::Reservation>([&](auto done) { directory->ReserveOldest(lobby, done); });
         EXPECT_TRUE(r.has_value()) << "no answer";
-        return r.value_or(RedisDirectory::Reservation{});
+        return r.value_or(SharedDirectory::Reservation{});
     }
-    RedisDirectory::Claim Claim(const std::string& token) {
-        auto r = Await<RedisDirectory::Claim>([&](auto done) { directory->ClaimReservation(token, done); });
+    SharedDirectory::Claim Claim(const std::string& token) {
+        auto r = Await<SharedDirectory::Claim>([&](auto done) { directory->ClaimReservation(token, done); });
         EXPECT_TRUE(r.has_value()) << "no answer";
-        return r.value_or(RedisDirectory::Claim{});
+        return r.value_or(SharedDirectory::Claim{});
     }
     // Lets queued writes reach Redis: they run in order before this reservation's script.
-    void Settle() { Await<RedisDirectory::Reservation>([&](auto done) { directory->ReserveOldest("(none)", done); }); }
+    void Settle() { Await<SharedDirectory::Reservation>([&](auto done) { directory->ReserveOldest("(none)", done); }); }
 
     Loop loop;
     std::unique_ptr<RedisDirectory> directory;
@@ -187,7 +187,7 @@ TEST_F(RedisDirectoryTest, SeatInAnotherNodesRoomComesWithATokenOnlyThatNodeTake
     a.directory->AddRoom("1.0\nLobby1\n1", 5, 1);
     a.Settle();
 
-    RedisDirectory::Reservation seat = b.Reserve("1.0\nLobby1\n1");
+    SharedDirectory::Reservation seat = b.Reserve("1.0\nLobby1\n1");
     ASSERT_TRUE(seat.found);
     EXPECT_EQ(seat.node, "a");
     EXPECT_EQ(seat.roomId, 5u);
@@ -196,14 +196,14 @@ TEST_F(RedisDirectoryTest, SeatInAnotherNodesRoomComesWithATokenOnlyThatNodeTake
     EXPECT_FALSE(b.Reserve("1.0\nLobby1\n1").found) << "the room's only seat is taken";
 
     EXPECT_EQ(b.Claim(seat.token).reason, "reservation for another node");
-    RedisDirectory::Reservation again = b.Reserve("1.0\nLobby1\n1");
+    SharedDirectory::Reservation again = b.Reserve("1.0\nLobby1\n1");
     EXPECT_FALSE(again.found);
     a.directory->SetFreeSeats(5, 0);
     a.directory->SetFreeSeats(5, 1);
     a.Settle();
-    RedisDirectory::Reservation second = b.Reserve("1.0\nLobby1\n1");
+    SharedDirectory::Reservation second = b.Reserve("1.0\nLobby1\n1");
     ASSERT_TRUE(second.found);
-    RedisDirectory::Claim claim = a.Claim(second.token);
+    SharedDirectory::Claim claim = a.Claim(second.token);
     EXPECT_TRUE(claim.accepted) << claim.reason;
     EXPECT_EQ(claim.roomId, 5u);
     EXPECT_EQ(a.Claim(second.token).reason, "unknown, used or expired reservation") << "a token is taken once";
@@ -220,10 +220,10 @@ TEST_F(RedisDirectoryTest, OldestOpenRoomAnywhereIsReservedFirstAndOwnRoomsNeedN
     a.Settle();
     a.directory->AddRoom("other lobby", 2, 1);
     a.Settle();
-    RedisDirectory::Reservation first = c.Reserve("L");
+    SharedDirectory::Reservation first = c.Reserve("L");
     EXPECT_EQ(first.node, "b");
     EXPECT_EQ(first.roomId, 9u);
-    RedisDirectory::Reservation own = a.Reserve("L");
+    SharedDirectory::Reservation own = a.Reserve("L");
     EXPECT_EQ(own.node, "a");
     EXPECT_EQ(own.roomId, 1u);
     EXPECT_TRUE(own.token.empty()) << "a seat in the node's own room needs no reservation";
@@ -271,7 +271,7 @@ TEST_F(RedisDirectoryTest, RedisLostAndRestartedLosesNoRoomAndNeverBlocksTheCall
 
     redis->Kill();
     auto asked = Clock::now();
-    std::optional<RedisDirectory::Reservation> answer;
+    std::optional<SharedDirectory::Reservation> answer;
     b.directory->ReserveOldest("L", [&](auto r) { answer = r; });
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - asked).count(), 0.05) << "asking never blocks";
     ASSERT_TRUE(Eventually([&] { return answer.has_value(); }, 3.0, [&] { b.loop.Drain(); }));
@@ -290,7 +290,7 @@ TEST_F(RedisDirectoryTest, StalledRedisTimesOutInsteadOfHoldingTheLoop) {
     ASSERT_TRUE(a.Start());
     redis->Pause();
     auto asked = Clock::now();
-    std::optional<RedisDirectory::Reservation> answer;
+    std::optional<SharedDirectory::Reservation> answer;
     a.directory->ReserveOldest("L", [&](auto r) { answer = r; });
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - asked).count(), 0.05);
     bool answered = Eventually([&] { return answer.has_value(); }, 3.0, [&] { a.loop.Drain(); });
