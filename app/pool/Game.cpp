@@ -237,6 +237,8 @@ bool Game::SaveScreenshot(const std::string& path, std::string* error) {
     return sdl::ScreenshotWriter::WritePng(image, path, error);
 }
 
+Engine& Game::GetEngine() { return *parts_->engine; }
+
 void Game::Finish(int exitCode) {
     running_ = false;
     exitCode_ = exitCode;

@@ -293,6 +293,23 @@ protected:
         ASSERT_TRUE(WaitTurn(1, false));
     }
 
+    // The player pockets the first `count` balls of their group (player 1 solids,
+    // player 2 stripes) in one shot and keeps the turn; player 2 first gets the
+    // turn from a break that pockets nothing.
+    void GroupBallsDown(int playerId, int count) {
+        if (playerId == 2) {
+            Shoot(1);
+            ASSERT_TRUE(WaitResolved(1));
+            ASSERT_TRUE(WaitTurn(2, false));
+        }
+        Shoot(playerId);
+        for (int i = 0; i < count; ++i)
+            a->Pocket(BallName(static_cast<BallColor>(i), playerId == 1 ? BallKind::solid : BallKind::stripe));
+        ASSERT_TRUE(WaitResolved(playerId));
+        ASSERT_TRUE(WaitTurn(playerId, false));
+        ASSERT_TRUE(StepUntil([&] { return b->Row(playerId).scoredBalls == count; }, 1.0f));
+    }
+
     net::LoopbackServer server;
     int roomsOpened = 0;
 };
