@@ -16,6 +16,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '../..');
 export const webDir = path.resolve(process.env.POOL_WEB_DIR || path.join(repo, 'build-web'));
 export const outDir = path.resolve(process.env.POOL_WEB_OUT || path.join(webDir, 'test-out'));
+// Where scripts/setup-web.sh installed playwright-core.
+const webCache = process.env.POOL_WEB_CACHE || path.join(process.env.HOME || '/root', '.cache/pool-web');
+process.env.POOL_WEB_NODE_MODULES = process.env.POOL_WEB_NODE_MODULES || path.join(webCache, 'npm/node_modules');
 fs.mkdirSync(outDir, { recursive: true });
 
 // Exit code 77: CTest reports the test as skipped (the browser build is missing).
