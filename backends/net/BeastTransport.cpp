@@ -27,10 +27,16 @@ public:
         if (io.stopped()) io.restart();
         io.poll();
     }
+    // Blocks until one handler is ready or the time-out passes, then runs what is ready.
+    void Wait(std::chrono::microseconds timeout) {
+        if (io.stopped()) io.restart();
+        if (io.run_one_for(timeout) > 0) io.poll();
+    }
 };
 
 std::shared_ptr<NetworkContext> CreateNetworkContext() { return std::make_shared<NetworkContext>(); }
 void PollNetworkContext(NetworkContext& context) { context.Poll(); }
+void WaitNetworkContext(NetworkContext& context, std::chrono::microseconds timeout) { context.Wait(timeout); }
 
 namespace {
 

@@ -24,8 +24,8 @@ TEST(ProfileText, EveryValueComesBackWithItsType) {
     EXPECT_TRUE(back.HasKey("Empty"));
     EXPECT_EQ(back.GetString("Empty", "default"), "");
     EXPECT_EQ(back.GetString("key\twith\nbreaks"), "x");
-    // An int stays an int: it does not read as a string.
-    EXPECT_EQ(back.GetString("COINS", "none"), "none");
+    // An int stays an int and a string a string: the text made again is the same.
+    EXPECT_EQ(EncodeProfile(back), EncodeProfile(store));
 }
 
 TEST(ProfileText, OneProfileGivesOneText) {
