@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ui/Widgets.h"
+#include "scenes/ui/Common.h"
 
 namespace pool::scenes {
 namespace {
@@ -56,6 +57,7 @@ void BuildConsent(Scene& s) {
     MakeLabel(menu, "Note", "Clearing the profile asks again.", {{0, -275}, {900, 50}}, theme::kSmallFont,
               theme::kTextDim);
     menu->SetActive(false);
+    MakeProfileNotice(s);
 }
 
 }  // namespace

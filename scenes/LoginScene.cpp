@@ -62,6 +62,7 @@ void BuildLogin(Scene& s) {
                [handle] { if (handle) handle->LoginToMaster(true); }, ButtonStyle::secondary);
 
     MakeTipLine(canvas);
+    MakeProfileNotice(s);
 
     // Clearing the profile loses coins and cues, so it asks first.
     GameObject* confirmShade = nullptr;

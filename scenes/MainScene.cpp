@@ -114,6 +114,7 @@ void BuildMain(Scene& s) {
     bonus->errorUI = notice;
     wheel->errorUI = notice;
     MakeTipLine(canvas);
+    MakeProfileNotice(s);
     Text* fps = MakeLabel(canvas, "Fps Text", "", {{-20, 10}, {160, 40}, {1.0f, 0.0f}, {1.0f, 0.0f}}, 22,
                           theme::kTextDim, platform::TextAlign::right);
     fps->gameObject().AddComponent<FpsCounter>();

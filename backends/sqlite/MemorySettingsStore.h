@@ -34,7 +34,8 @@ public:
     // Stores a value of either type under a key, replacing any earlier one.
     void Set(std::string_view key, SettingValue value);
     std::size_t KeyCount() const { return values.size(); }
-    template <typename Visit>
+    // Calls `visit` for every key and its value, in no particular order.
+    template <class Visit>
     void ForEach(Visit&& visit) const {
         for (const auto& [key, value] : values) visit(key, value);
     }

@@ -123,6 +123,8 @@ TEST_F(SqliteSettingsStoreTest, AcknowledgedWritesSurviveAKilledProcess) {
 }
 
 enum class Damage { garbageText, overwrittenPages };
+const char* DamageName(Damage d) { return d == Damage::garbageText ? "GarbageText" : "OverwrittenPages"; }
+void PrintTo(Damage d, std::ostream* out) { *out << DamageName(d); }
 
 class UnusableProfileTest : public SqliteSettingsStoreTest,
                             public testing::WithParamInterface<Damage> {};
@@ -162,12 +164,8 @@ TEST_P(UnusableProfileTest, IsMovedAsideAndAFreshProfileStarts) {
     EXPECT_EQ(reopened.GetInt("COINS"), 1200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, UnusableProfileTest,
-                         testing::Values(Damage::garbageText, Damage::overwrittenPages),
-                         [](const testing::TestParamInfo<Damage>& info) {
-                             return info.param == Damage::garbageText ? "GarbageText"
-                                                                      : "OverwrittenPages";
-                         });
+INSTANTIATE_TEST_SUITE_P(Damages, UnusableProfileTest, testing::Values(Damage::garbageText, Damage::overwrittenPages),
+                         [](const testing::TestParamInfo<Damage>& info) { return std::string(DamageName(info.param)); });
 
 TEST_F(SqliteSettingsStoreTest, StoredValuesOfAnotherKindAreSkippedWithALogLine) {
     {
