@@ -19,7 +19,8 @@ std::string Meaning(const std::string& key) {
     if (key.starts_with("CUE_")) return "your cues";
     if (key.starts_with("LAST_DAY_")) return "the days of your daily gifts";
     if (key == SavedData::FIRST_LOGIN_KEY) return "your starting coins";
-    if (key == SavedData::GDPR_KEY || key == SavedData::GDPR_CONSENT_KEY) return "your advert choice";
+    if (key == SavedData::GDPR_KEY || key == SavedData::GDPR_CONSENT_KEY)
+        return "your advert choice";
     return "other settings";
 }
 

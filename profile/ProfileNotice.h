@@ -33,7 +33,8 @@ public:
 
 private:
     static inline bool reportDismissed = false;
-    static inline const bool kResetRegistered = StaticState::Register([] { reportDismissed = false; });
+    static inline const bool kResetRegistered =
+        StaticState::Register([] { reportDismissed = false; });
 };
 
 }  // namespace pool
