@@ -32,7 +32,7 @@ GameObject* BuildAdsManager(Scene& s) {
 
 void BuildConsent(Scene& s) {
     GameObject* canvas = MakeCanvas(s, "Canvas");
-    Text* title = MakeLabel(canvas, "Game Title", "8 BALL POOL", {{0, -90}, {1200, 160}, {0.5f, 1.0f}, {0.5f, 1.0f}}, 110,
+    Text* title = MakeLabel(canvas, "Game Title", "EIGHT-BALL POOL", {{0, -90}, {1200, 160}, {0.5f, 1.0f}, {0.5f, 1.0f}}, 110,
                             theme::kGold);
     title->bold = true;
 
