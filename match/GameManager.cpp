@@ -67,7 +67,7 @@ void GameManager::SetupWhenJoined() {
 }
 
 void GameManager::Update() {
-    if (scene().FindAll<Player>().size() == 2 && !gameStarted && !returning) StartGame();
+    if (scene().FindAll<Player>().size() == 2 && !gameStarted && !endingDecided && !returning) StartGame();
     if (!paidEntry && gameStarted) {
         paidEntry = true;
         PayTheEntry();
@@ -121,7 +121,14 @@ bool GameManager::ActorOwnsPlayerOnTurn(int32_t actor) const {
     return onTurn && onTurn->OwnerActor() == actor;
 }
 
+bool GameManager::ActorIsLeader(int32_t actor) const {
+    if (actor == engine().Network().LocalActor()) return isLeader;
+    Player* leader = PlayerWithId(1);
+    return leader && leader->OwnerActor() == actor;
+}
+
 void GameManager::EndGame() {
+    endingDecided = true;
     gameStarted = false;
     view->Rpc("SetGameStarted_RPC", BufferedSetter(), false);
     KickAllPlayers();
@@ -144,6 +151,11 @@ void GameManager::ReturnToLobby() {
     if (returning) return;
     returning = true;
     After(kReturnDelay, [this] { engine().Scenes().LoadScene(kLobbyScene); });
+}
+
+void GameManager::LeaveForComputerMatch() {
+    returning = true;
+    LeaveRoom();
 }
 
 void GameManager::LeaveGame() {

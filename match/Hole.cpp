@@ -60,7 +60,10 @@ void Hole::Choose() {
     view->Rpc("Choose_RPC", BufferedSetterToOthers());
 }
 
-void Hole::Choose_RPC() { MarkCalled(false); }
+void Hole::Choose_RPC() {
+    calledByOpponent = true;
+    MarkCalled(false);
+}
 
 void Hole::OnTriggerEnter(Collider& other) {
     GameObject& object = other.gameObject();
@@ -75,7 +78,7 @@ void Hole::OnTriggerEnter(Collider& other) {
     }
 
     GameManager* gm = scene().FindFirst<GameManager>();
-    if (ball->ballColor != BallColor::black || !gm || !gm->holeDeclaration) return;
+    if (ball->ballColor != BallColor::black || !gm) return;
     player1.Reset();
     player2.Reset();
     for (Player* player : scene().FindAll<Player>()) {
@@ -85,6 +88,7 @@ void Hole::OnTriggerEnter(Collider& other) {
             player2 = player;
     }
     if (!player1 || !player1->IsMine()) return;
+    if (!gm->holeDeclaration && !player1->ShooterCalledPocket()) return;
     if (declared)
         player1->WinDeclaration();
     else if (player2)

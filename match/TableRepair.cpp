@@ -75,7 +75,9 @@ void TableRepair::Update() {
         CompareHash();
         return;
     }
-    // The follower reports each rest once, when its own log has it.
+    // The follower reports each rest once, when its own log has it; a rest
+    // logged while the line was down waits for the leader's state instead.
+    if (AwaitingState()) return;
     if (log_->loggedShot > 0 && log_->loggedShot != hashSentFor_) {
         int32_t leader = ActorOf(1);
         if (leader == 0) return;
