@@ -16,6 +16,8 @@ namespace pool::test {
 class CountingClient final : public platform::MultiplayerClient {
 public:
     explicit CountingClient(std::unique_ptr<platform::MultiplayerClient> inner) : inner_(std::move(inner)) {}
+    // The wrapped client (for its traffic counters).
+    const platform::MultiplayerClient& Inner() const { return *inner_; }
 
     std::map<std::string, int, std::less<>> sent;  // calls sent, by method
     std::vector<float> timesSent;                   // the "SetTimer_RPC" values, in order

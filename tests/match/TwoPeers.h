@@ -61,6 +61,7 @@
 #include "match/LaunchButton.h"
 #include "match/WhiteBallLauncher.h"
 #include "tests/match/CountingClient.h"
+#include "tests/net/CuttableTransport.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/SteppedPair.h"
 #include "tests/shot/HandBuiltTable.h"
@@ -106,6 +107,8 @@ public:
     Peer(uint16_t port, PeerOptions options) : options_(std::move(options)) {
         net::ClientSettings settings;
         settings.port = port;
+        // The test may cut this device's connection (line->cutNow) or keep the server out of reach.
+        net::CuttableTransport::Install(settings, line);
         client = std::make_unique<CountingClient>(net::CreateNetworkClient(settings));
         headless::RigOptions rigOptions;
         rigOptions.physics = false;
@@ -156,6 +159,7 @@ public:
         Pocket(name);
     }
 
+    std::shared_ptr<net::CuttableTransport::Switch> line = std::make_shared<net::CuttableTransport::Switch>();
     std::unique_ptr<CountingClient> client;
     std::unique_ptr<headless::HeadlessRig> rig;
     Handle<Chat> chat;
