@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
+#include "match/MatchReconnect.h"
 #include "match/Player.h"
 #include "profile/AvatarManager.h"
 #include "profile/SavedData.h"
@@ -51,17 +52,12 @@ void PlayerProperties::Update() {
             continue;
         }
         if (timer) timer->SetEnabled(true);
+        // The turn's time stands still while a dropped seat is away.
+        if (MatchReconnect::PlayHeld(scene())) continue;
         time -= engine().Time().deltaTime;
         SendTimer(time, time <= 0.0f);
         if (time <= 0.0f && launchbutton) launchbutton->LaunchBall();
     }
-}
-
-void PlayerProperties::Publish(const char* method, const platform::RpcArg& value) {
-    platform::RpcSendOptions options;
-    options.target = platform::RpcTarget::allBuffered;
-    options.replaceLatest = true;
-    view->Send(method, options, {value});
 }
 
 void PlayerProperties::SetName() {
@@ -69,14 +65,14 @@ void PlayerProperties::SetName() {
     std::string name = client ? client->LocalPlayerName() : SavedData::GetUsername();
     if (sentName && *sentName == name) return;
     sentName = name;
-    Publish("SetName_RPC", name);
+    view->Rpc("SetName_RPC", BufferedSetter(), name);
 }
 
 void PlayerProperties::SetAvatar() {
     int32_t index = SavedData::GetAvatar();
     if (sentAvatar && *sentAvatar == index) return;
     sentAvatar = index;
-    Publish("SetAvatar_RPC", index);
+    view->Rpc("SetAvatar_RPC", BufferedSetter(), index);
 }
 
 void PlayerProperties::ResetTimer() {
@@ -93,7 +89,7 @@ void PlayerProperties::SendTimer(float value, bool urgent) {
     if (!urgent && sentTime && now - sentTimeAt < kTimerSendInterval - 1e-6) return;
     sentTime = value;
     sentTimeAt = now;
-    Publish("SetTimer_RPC", value);
+    view->Rpc("SetTimer_RPC", BufferedSetter(), value);
 }
 
 void PlayerProperties::SetName_RPC(const std::string& username) {

@@ -51,6 +51,7 @@ void TableStateLog::Update() {
         watchedShot = launcher->shotCount;
         shotSeenAt = now;
         sawMotion = false;
+        if (watchedShot > loggedShot) Log("Shot " + std::to_string(watchedShot) + " under way");
     }
     if (watchedShot == loggedShot) return;
     if (!table->allBallsAreStill) {

@@ -1,5 +1,7 @@
 #include "net/WireFormat.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "common/BitCast.h"
@@ -23,6 +25,8 @@ void WireWriter::String(std::string_view s) {
     U16(static_cast<uint16_t>(s.size()));
     out_.insert(out_.end(), s.begin(), s.end());
 }
+
+void WireWriter::Bytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
 
 void WireWriter::Vec3(const Vector3& v) {
     F32(v.x);
@@ -54,6 +58,13 @@ bool WireReader::U8(uint8_t& v) {
     const uint8_t* p = nullptr;
     if (!Take(1, p)) return false;
     v = p[0];
+    return true;
+}
+
+bool WireReader::Bytes(std::span<uint8_t> out) {
+    const uint8_t* p = nullptr;
+    if (!Take(out.size(), p)) return false;
+    std::copy(p, p + out.size(), out.begin());
     return true;
 }
 

@@ -24,6 +24,15 @@ std::string ServerStats::Format() const {
                        ", messages in " + std::to_string(messagesIn) + ", out " + std::to_string(messagesOut) +
                        ", rejects " + std::to_string(rejects);
     if (!detail.empty()) line += " (" + detail + ")";
+    line += ", seats away " + std::to_string(seatsAway) + ", rejoins " + std::to_string(rejoins) + ", seats expired " +
+            std::to_string(seatsExpired);
+    auto list = [](const std::map<std::string, uint64_t>& counts) {
+        std::string out;
+        for (const auto& [name, count] : counts) out += (out.empty() ? "" : ", ") + name + " " + std::to_string(count);
+        return out;
+    };
+    if (!rejoinsRefusedByReason.empty()) line += ", rejoins refused (" + list(rejoinsRefusedByReason) + ")";
+    if (!eventsByName.empty()) line += ", events (" + list(eventsByName) + ")";
     return line;
 }
 

@@ -28,6 +28,11 @@ struct ServerSettings {
     // Port of the metrics endpoint (GET /metrics, Prometheus text) on the bind
     // address; -1 serves none, 0 picks a free port.
     int metricsPort = -1;
+    // A room directory shared with other nodes ("redis://HOST:PORT"; empty: this node alone),
+    // this node's id there and the HOST:PORT players are sent to when a seat here is theirs.
+    std::string directoryUrl;
+    std::string nodeId;
+    std::string publicAddress;
 };
 
 class WebSocketServer {

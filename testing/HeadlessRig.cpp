@@ -34,7 +34,7 @@ HeadlessRig::HeadlessRig(const RigOptions& options)
     services.input = &input_;
     services.renderer = &renderer_;
     services.audio = &audio_;
-    services.settings = settings_.get();
+    services.settings = options.settingsStore ? options.settingsStore : settings_.get();
     services.date = &date_;
     services.random = &random_;
     engine_ = std::make_unique<Engine>(services, options.engine);

@@ -33,6 +33,9 @@ struct RigOptions {
     platform::MultiplayerClient* multiplayer = nullptr;
     bool offlineMultiplayer = true;  // create the offline backend when no client is given
     platform::PhysicsWorld* physicsWorld = nullptr;  // used instead of Bullet when set (not owned)
+    // The profile the engine uses instead of the rig's in-memory one when set
+    // (not owned); settings() still returns the rig's own, unused store.
+    platform::SettingsStore* settingsStore = nullptr;
     uint64_t seed = 1;
     int day = 1;
     Vector2 screenSize = {1920.0f, 1080.0f};

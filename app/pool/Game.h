@@ -9,6 +9,10 @@
 
 #include "app/pool/GameOptions.h"
 
+namespace pool {
+class Engine;
+}
+
 namespace pool::app {
 
 // Exit codes of the game binary.
@@ -34,6 +38,8 @@ public:
     bool Frame(float dt);
     int ExitCode() const { return exitCode_; }
     bool headless() const { return options_.headless; }
+    // The running game, for read-only questions (the browser page's probe).
+    Engine& GetEngine();
     // Milliseconds from main's start to the end of the first frame (0 before it).
     double StartupMilliseconds() const { return startupMs_; }
 

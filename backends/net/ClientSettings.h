@@ -13,6 +13,7 @@
 namespace pool::net {
 
 class NetworkContext;
+class Transport;
 
 struct ClientSettings {
     std::string host = "127.0.0.1";
@@ -28,6 +29,8 @@ struct ClientSettings {
     // Called on the caller's thread just before each connection attempt; the game
     // makes sure its local server is up there. Empty: nothing to do.
     std::function<void()> beforeConnect;
+    // Makes the client's transport; empty: the platform's (CreateTransport). Tests wrap it to cut connections.
+    std::function<std::unique_ptr<Transport>(std::shared_ptr<NetworkContext>)> makeTransport;
 };
 
 // Parses "host:port" (or "host", keeping the default port); false leaves out unchanged.

@@ -3,8 +3,10 @@
 #include "backends/net/NetworkClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
+#include <set>
 
 #include "backends/net/Transport.h"
 #include "common/Log.h"
@@ -36,6 +38,25 @@ int64_t FrameHeaderBytes(size_t payload, bool masked) {
     return bytes + (masked ? 4 : 0);
 }
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Back-off between attempts to take a seat back after a drop, seconds.
+constexpr double kFirstRejoinDelay = 0.25;
+constexpr double kMaxRejoinDelay = 2.0;
+// One attempt's connect and upgrade, seconds: a stalled route is given up quickly and tried again.
+constexpr double kRejoinConnectTimeout = 3.0;
+// Room traffic the game sends while the seat is away, kept for the rejoin; past this it is dropped.
+constexpr size_t kMaxHeldWhileAway = 1000;
+
+bool IsRoomTraffic(const Message& m) {
+    return std::holds_alternative<RpcDelivered>(m) || std::holds_alternative<InstantiateDelivered>(m) ||
+           std::holds_alternative<DestroyDelivered>(m) || std::holds_alternative<SyncDelivered>(m) ||
+           std::holds_alternative<PlayerEntered>(m) || std::holds_alternative<PlayerLeft>(m) ||
+           std::holds_alternative<PlayerAway>(m) || std::holds_alternative<PlayerBack>(m);
+}
+
 // What Service() dispatches, in arrival order: a message, or the end of the connection.
 struct Incoming {
     std::optional<Message> message;
@@ -45,13 +66,21 @@ struct Incoming {
 class NetworkClient final : public platform::MultiplayerClient {
 public:
     explicit NetworkClient(const ClientSettings& settings)
-        : settings_(settings), transport_(CreateTransport(settings.context)) {}
+        : settings_(settings),
+          transport_(settings.makeTransport ? settings.makeTransport(settings.context) : CreateTransport(settings.context)) {}
 
     ~NetworkClient() override { transport_->Abandon(); }
 
     void SetSink(platform::MultiplayerSink* sink) override { sink_ = sink; }
 
     void Service() override {
+        now_ = SteadySeconds();
+        if (rejoin_ != Rejoin::none && rejoin_ != Rejoin::replaying && now_ >= rejoinDeadline_) {
+            GiveUpSeat(platform::RejoinFailure::seatLost, "its grace ran out");
+        } else if (rejoin_ == Rejoin::waiting && now_ >= nextAttemptAt_) {
+            rejoin_ = Rejoin::connecting;
+            StartConnect(std::min(settings_.connectTimeoutSeconds, kRejoinConnectTimeout));
+        }
         Flush();
         Pump();
         Dispatch();
@@ -70,7 +99,8 @@ public:
         state_ = ClientState::connectingToMaster;
         kickedCause_ = DisconnectCause::none;
         disconnectRequested_ = false;
-        StartConnect();
+        instanceId_.clear();
+        StartConnect(settings_.connectTimeoutSeconds);
         return true;
     }
 
@@ -79,6 +109,17 @@ public:
             state_ == ClientState::disconnecting)
             return;
         disconnectRequested_ = true;
+        if (rejoin_ != Rejoin::none) {
+            // No seat to give back over a connection that is not there: the server's grace ends it.
+            bool linkUp = rejoin_ != Rejoin::waiting;
+            EndRejoin();
+            state_ = ClientState::disconnecting;
+            if (linkUp) transport_->Close();
+            else inbox_.push_back({std::nullopt, DisconnectCause::clientRequest});
+            return;
+        }
+        // Leaving on purpose gives the seat up at once; the server holds it only through a drop.
+        if (InRoom()) Send(net::LeaveRoom{});
         state_ = ClientState::disconnecting;
         // Queued messages (a leave, say) go out before the close; a connect still under way is abandoned.
         Flush(true);
@@ -133,6 +174,17 @@ public:
 
     void LeaveRoom() override {
         if (!InRoom()) return;
+        if (rejoin_ != Rejoin::none) {
+            // Leaving while the seat is away: stop taking it back; the server's grace gives it up.
+            EndRejoin();
+            DestroyAllLocally();
+            ClearRoom();
+            transport_->Abandon();
+            linkOpen_ = false;
+            state_ = ClientState::disconnected;
+            if (sink_) sink_->OnDisconnected(DisconnectCause::connectionLost);
+            return;
+        }
         DestroyAllLocally();
         ClearRoom();
         state_ = ClientState::leaving;
@@ -217,6 +269,14 @@ public:
         if (InRoom()) Send(net::SendSync{viewId, state});
     }
 
+    bool IsReconnecting() const override { return rejoin_ != Rejoin::none; }
+    float ReconnectSecondsLeft() const override {
+        return rejoin_ == Rejoin::none ? 0.0f : float(std::max(0.0, rejoinDeadline_ - SteadySeconds()));
+    }
+    void CountEvent(std::string_view name) override {
+        if (IsConnected() && rejoin_ == Rejoin::none) Send(net::CountEvent{std::string(name.substr(0, kMaxNameBytes))});
+    }
+
     // What this client has sent and received on the wire so far.
     TrafficCounters Traffic() const { return traffic_; }
 
@@ -251,8 +311,15 @@ private:
         return false;
     }
 
-    void StartConnect();
+    void StartConnect(double timeoutSeconds);
     void Pump();
+    // Taking the seat back after a drop: the first attempt, the next one after a back-off, the end.
+    void MoveToNode(const GoToNode& m);
+    void StartRejoin();
+    void ScheduleRejoin();
+    void FinishRejoin();
+    void EndRejoin();
+    void GiveUpSeat(platform::RejoinFailure failure, const std::string& why);
     void Opened();
     void Closed(const TransportEvent& event);
     void Receive(std::span<const uint8_t> bytes);
@@ -261,6 +328,17 @@ private:
     void Flush(bool force = false);
 
     void Send(const Message& message) {
+        bool roomTraffic = std::holds_alternative<net::SendRpc>(message) ||
+                           std::holds_alternative<net::Instantiate>(message) ||
+                           std::holds_alternative<net::Destroy>(message) || std::holds_alternative<net::SendSync>(message);
+        if (rejoin_ != Rejoin::none && roomTraffic) {
+            // The game plays on while the seat is away: what it sends waits for the rejoin (syncs are
+            // superseded by the next ones anyway).
+            if (std::holds_alternative<net::SendSync>(message)) return;
+            if (heldWhileAway_.size() < kMaxHeldWhileAway) heldWhileAway_.push_back(Encode(message));
+            else LogError("net: a message sent while reconnecting was dropped: too many waiting");
+            return;
+        }
         if (!linkOpen_) return;
         outgoing_.push_back(Encode(message));
     }
@@ -270,6 +348,8 @@ private:
     void Ended(DisconnectCause cause);
 
     void ClearRoom() {
+        hasSeat_ = false;
+        awayActors_.clear();
         roomName_.clear();
         actors_.clear();
         instances_.clear();
@@ -321,9 +401,37 @@ private:
     int32_t nextViewNumber_ = 1;
     std::vector<platform::InstantiateInfo> instances_;
     TrafficCounters traffic_;
+
+    // The seat and taking it back.
+    enum class Rejoin {
+        none,
+        waiting,     // the back-off before the next attempt
+        connecting,  // connecting, greeting, until the welcome
+        presenting,  // the token sent, until room joined or a refusal
+        replaying,   // room joined; the room's state is collected until the seat token
+    };
+    Rejoin rejoin_ = Rejoin::none;
+    double now_ = 0.0;  // steady clock, seconds, read once per Service
+    double rejoinDeadline_ = 0.0;
+    double nextAttemptAt_ = 0.0;
+    double backoff_ = kFirstRejoinDelay;
+    bool hasSeat_ = false;
+    SeatToken seatToken_{};
+    double graceSeconds_ = 0.0;
+    std::string instanceId_;  // the server's, from the first welcome of this session
+    std::vector<Message> replay_;
+    std::vector<int32_t> actorsBeforeDrop_;
+    std::set<int32_t> awayActors_;
+    std::deque<std::vector<uint8_t>> heldWhileAway_;
+
+    // A random join answered with a seat on another node: the client moves there
+    // and presents the reservation, the game sees only its join.
+    bool moving_ = false;
+    bool quietLobbyJoin_ = false;  // the lobby is joined again on the new node without a notice
+    std::string reservation_;
 };
 
-void NetworkClient::StartConnect() {
+void NetworkClient::StartConnect(double timeoutSeconds) {
     outgoing_.clear();
     linkOpen_ = false;
     linkReached_ = false;
@@ -331,7 +439,7 @@ void NetworkClient::StartConnect() {
     TransportOptions options;
     options.host = settings_.host;
     options.port = settings_.port;
-    options.connectTimeoutSeconds = settings_.connectTimeoutSeconds;
+    options.connectTimeoutSeconds = timeoutSeconds;
     options.idleTimeoutSeconds = settings_.idleTimeoutSeconds;
     transport_->Open(options);
 }
@@ -433,6 +541,19 @@ void NetworkClient::Dispatch() {
 }
 
 void NetworkClient::Ended(DisconnectCause cause) {
+    moving_ = false;
+    quietLobbyJoin_ = false;
+    bool dropped = cause == DisconnectCause::connectionLost || cause == DisconnectCause::serverTimeout;
+    if (rejoin_ != Rejoin::none) {
+        // An attempt's connection ended: try again after the back-off, unless the server refused this client.
+        if (dropped || cause == DisconnectCause::clientRequest) ScheduleRejoin();
+        else GiveUpSeat(platform::RejoinFailure::seatLost, std::string("the connection ended: ") + platform::ToString(cause));
+        return;
+    }
+    if (dropped && InRoom() && hasSeat_ && !disconnectRequested_ && graceSeconds_ > 0) {
+        StartRejoin();
+        return;
+    }
     bool wasInRoom = InRoom();
     if (wasInRoom) DestroyAllLocally();
     ClearRoom();
@@ -445,14 +566,71 @@ void NetworkClient::Ended(DisconnectCause cause) {
 
 void NetworkClient::Handle(Message& message) {
     // Room traffic still queued from a room this client has left belongs to no scene now.
-    bool roomTraffic = std::holds_alternative<RpcDelivered>(message) ||
-                       std::holds_alternative<InstantiateDelivered>(message) ||
-                       std::holds_alternative<DestroyDelivered>(message) ||
-                       std::holds_alternative<SyncDelivered>(message) ||
-                       std::holds_alternative<PlayerEntered>(message) || std::holds_alternative<PlayerLeft>(message);
+    bool roomTraffic = IsRoomTraffic(message);
     if (roomTraffic && !InRoom()) return;
+    // A rejoin's room state is taken whole once its end (the seat token) is in.
+    if (roomTraffic && rejoin_ == Rejoin::replaying) {
+        replay_.push_back(std::move(message));
+        return;
+    }
 
-    if (auto* m = std::get_if<Welcome>(&message)) {
+    if (auto* m = std::get_if<Welcome>(&message); m && rejoin_ == Rejoin::connecting) {
+        playersOnMaster_ = m->playersOnMaster;
+        if (m->instanceId != instanceId_) {
+            instanceId_ = m->instanceId;
+            GiveUpSeat(platform::RejoinFailure::serverRestarted, "the server restarted");
+            return;
+        }
+        rejoin_ = Rejoin::presenting;
+        Send(net::Rejoin{seatToken_});
+    } else if (auto* m = std::get_if<RoomJoined>(&message); m && rejoin_ == Rejoin::presenting) {
+        if (m->localActor != localActor_)
+            LogError("net: the seat came back as actor " + std::to_string(m->localActor) + ", not " +
+                     std::to_string(localActor_));
+        rejoin_ = Rejoin::replaying;
+        actorsBeforeDrop_ = actors_;
+        localActor_ = m->localActor;
+        masterActor_ = m->masterActor;
+        actors_ = m->actors;
+        replay_.clear();
+    } else if (auto* m = std::get_if<RejoinFailed>(&message)) {
+        if (rejoin_ != Rejoin::presenting) return;
+        LogError("net: rejoin refused: " + m->reason);
+        if (m->code == kRejoinSeatConnected || m->code == kRejoinTooManyAttempts) {
+            // The server has not yet seen the old connection go, or wants a pause: try again later.
+            transport_->Close();
+            linkOpen_ = false;
+        } else {
+            GiveUpSeat(platform::RejoinFailure::seatLost, m->reason);
+        }
+    } else if (auto* m = std::get_if<SeatTokenIssued>(&message)) {
+        if (!InRoom()) return;
+        seatToken_ = m->token;
+        graceSeconds_ = m->graceMilliseconds / 1000.0;
+        hasSeat_ = true;
+        if (rejoin_ == Rejoin::replaying) FinishRejoin();
+    } else if (auto* m = std::get_if<PlayerAway>(&message)) {
+        awayActors_.insert(m->actor);
+        if (sink_) sink_->OnPlayerAway(m->actor, m->graceMillisecondsLeft / 1000.0f);
+    } else if (auto* m = std::get_if<PlayerBack>(&message)) {
+        awayActors_.erase(m->actor);
+        if (sink_) sink_->OnPlayerBack(m->actor);
+    } else if (auto* m = std::get_if<GoToNode>(&message)) {
+        MoveToNode(*m);
+    } else if (auto* m = std::get_if<Welcome>(&message); m && moving_) {
+        moving_ = false;
+        instanceId_ = m->instanceId;
+        playersOnMaster_ = m->playersOnMaster;
+        if (currentLobby_ != nullptr) {
+            quietLobbyJoin_ = true;
+            Send(net::JoinLobby{currentLobby_->name.substr(0, kMaxNameBytes), currentLobby_->type});
+        }
+        Send(net::JoinReservedRoom{reservation_});
+        reservation_.clear();
+    } else if (std::holds_alternative<LobbyJoined>(message) && quietLobbyJoin_) {
+        quietLobbyJoin_ = false;
+    } else if (auto* m = std::get_if<Welcome>(&message)) {
+        instanceId_ = m->instanceId;
         playersOnMaster_ = m->playersOnMaster;
         state_ = ClientState::connectedToMaster;
         if (sink_) sink_->OnConnectedToMaster();
@@ -484,6 +662,7 @@ void NetworkClient::Handle(Message& message) {
         if (sink_) sink_->OnPlayerEnteredRoom(m->actor);
     } else if (auto* m = std::get_if<PlayerLeft>(&message)) {
         std::erase(actors_, m->actor);
+        awayActors_.erase(m->actor);
         masterActor_ = m->masterActor;
         if (sink_) sink_->OnPlayerLeftRoom(m->actor);
     } else if (auto* m = std::get_if<RpcDelivered>(&message)) {
@@ -516,4 +695,115 @@ std::optional<TrafficCounters> TrafficOf(const platform::MultiplayerClient& clie
     return std::nullopt;
 }
 
+}  // namespace pool::net
+
+namespace pool::net {
+namespace {
+
+void NetworkClient::MoveToNode(const GoToNode& m) {
+    ClientSettings target = settings_;
+    if (state_ != ClientState::joining || !ParseServerAddress(m.address, target) || target.host.empty()) {
+        LogError("net: ignored a move to node \"" + m.address.substr(0, kMaxNameBytes) + "\" while " +
+                 platform::ToString(state_));
+        if (state_ == ClientState::joining) {
+            state_ = RestState();
+            if (sink_) sink_->OnJoinRandomFailed(kNoMatchFound, "the server named a node that cannot be reached");
+        }
+        return;
+    }
+    Log("net: the oldest open room is on node " + m.address + "; moving there");
+    settings_.host = target.host;
+    settings_.port = target.port;
+    moving_ = true;
+    reservation_ = m.reservation;
+    // Opening abandons the old connection without a closed event.
+    StartConnect(settings_.connectTimeoutSeconds);
+}
+
+void NetworkClient::StartRejoin() {
+    rejoin_ = Rejoin::waiting;
+    rejoinDeadline_ = now_ + graceSeconds_;
+    backoff_ = kFirstRejoinDelay;
+    nextAttemptAt_ = now_ + backoff_;
+    heldWhileAway_.clear();
+    LogError("net: connection lost in room \"" + roomName_ + "\"; taking seat " + std::to_string(localActor_) +
+             " back for up to " + std::to_string(int(graceSeconds_)) + " s");
+    if (sink_) sink_->OnReconnecting(float(graceSeconds_));
+}
+
+void NetworkClient::ScheduleRejoin() {
+    rejoin_ = Rejoin::waiting;
+    backoff_ = std::min(kMaxRejoinDelay, backoff_ * 2.0);
+    nextAttemptAt_ = now_ + backoff_;
+}
+
+void NetworkClient::EndRejoin() {
+    rejoin_ = Rejoin::none;
+    replay_.clear();
+    heldWhileAway_.clear();
+}
+
+void NetworkClient::FinishRejoin() {
+    std::vector<Message> replay = std::move(replay_);
+    std::deque<std::vector<uint8_t>> held = std::move(heldWhileAway_);
+    EndRejoin();
+    Log("net: seat " + std::to_string(localActor_) + " of room \"" + roomName_ + "\" taken back");
+    if (sink_) sink_->OnRejoined();
+    // The room's state replaces what this client had: creations it still has are not made twice,
+    // other actors' objects the room no longer holds are destroyed, everything else is applied in order.
+    std::set<int32_t> replayed;
+    std::set<int32_t> awayNow;
+    for (Message& m : replay) {
+        if (auto* created = std::get_if<InstantiateDelivered>(&m)) {
+            for (int32_t v : created->info.viewIds) replayed.insert(v);
+            bool known = std::any_of(instances_.begin(), instances_.end(), [&](const platform::InstantiateInfo& i) {
+                return !created->info.viewIds.empty() && !i.viewIds.empty() && i.viewIds.front() == created->info.viewIds.front();
+            });
+            if (known) continue;
+        }
+        if (auto* away = std::get_if<PlayerAway>(&m)) awayNow.insert(away->actor);
+        Handle(m);
+    }
+    std::vector<int32_t> gone;
+    for (const platform::InstantiateInfo& i : instances_)
+        if (i.ownerActor != localActor_ && !i.viewIds.empty() && replayed.count(i.viewIds.front()) == 0)
+            gone.insert(gone.end(), i.viewIds.begin(), i.viewIds.end());
+    for (int32_t v : gone) {
+        ForgetInstance(v);
+        if (sink_) sink_->OnDestroy(v);
+    }
+    auto has = [](const std::vector<int32_t>& list, int32_t a) { return std::find(list.begin(), list.end(), a) != list.end(); };
+    for (int32_t a : actors_)
+        if (!has(actorsBeforeDrop_, a) && sink_) sink_->OnPlayerEnteredRoom(a);
+    for (int32_t a : actorsBeforeDrop_)
+        if (!has(actors_, a) && sink_) sink_->OnPlayerLeftRoom(a);
+    std::set<int32_t> wasAway = std::move(awayActors_);
+    awayActors_.clear();
+    for (int32_t a : awayNow)
+        if (has(actors_, a)) awayActors_.insert(a);
+    for (int32_t a : wasAway)
+        if (has(actors_, a) && awayNow.count(a) == 0 && sink_) sink_->OnPlayerBack(a);
+    // What the game sent while the seat was away goes out now, after the room's state.
+    for (auto& bytes : held) outgoing_.push_back(std::move(bytes));
+}
+
+void NetworkClient::GiveUpSeat(platform::RejoinFailure failure, const std::string& why) {
+    LogError("net: seat " + std::to_string(localActor_) + " of room \"" + roomName_ + "\" lost: " + why);
+    EndRejoin();
+    DestroyAllLocally();
+    ClearRoom();
+    currentLobby_ = nullptr;
+    pendingLobby_ = nullptr;
+    // Still connected (to a restarted server, or one that refused the seat): the player goes on from there.
+    bool connected = linkOpen_;
+    if (!connected) {
+        transport_->Abandon();
+        helloSent_ = false;
+    }
+    state_ = connected ? ClientState::connectedToMaster : ClientState::disconnected;
+    if (sink_) sink_->OnRejoinFailed(failure);
+    if (!connected && sink_) sink_->OnDisconnected(DisconnectCause::connectionLost);
+}
+
+}  // namespace
 }  // namespace pool::net

@@ -11,7 +11,6 @@ namespace {
 
 using platform::RpcArg;
 using platform::RpcCall;
-using platform::RpcTarget;
 
 struct NetKit {
     headless::HeadlessInput input;
@@ -102,12 +101,12 @@ TEST(Network, ReceivedCallReachesItsViewWithTheStampedSender) {
 TEST(Network, CallToAllRunsOnTheSenderInsideTheSend) {
     NetKit kit;
     Player* p = MakePlayer(kit.scene(), 7)->GetComponent<Player>();
-    p->view->Rpc("SetId_RPC", RpcTarget::allBuffered, int32_t{1});
+    p->view->Rpc("SetId_RPC", Buffered(), int32_t{1});
     EXPECT_EQ(p->id, 1);
     EXPECT_EQ(p->sender, 1);
     ASSERT_EQ(kit.client.sent.size(), 1u);
     EXPECT_EQ(kit.client.sent[0].method, "SetId_RPC");
-    p->view->RpcTo("SetId_RPC", 2, int32_t{5});
+    p->view->Rpc("SetId_RPC", ToActor(2), int32_t{5});
     EXPECT_EQ(p->id, 1);  // for the other actor only
 }
 

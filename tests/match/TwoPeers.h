@@ -5,7 +5,8 @@
 // components (controller, table, group state, catch volume, six pockets with
 // their buttons, two HUD records, two ball-HUD rows of seven icons, every ball
 // with its network view, the launcher and launch button, quick chat and the
-// watchdog): the shared hand-built table (see HandBuiltTable) with the online
+// watchdog, the table's rest log, the reconnect notice and the table repair):
+// the shared hand-built table (see HandBuiltTable) with the online
 // match's components. No physics world: balls keep the velocity they are given, so a
 // test decides what drops and when the table rests.
 #include <gtest/gtest.h>
@@ -47,6 +48,9 @@
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
 #include "match/Table.h"
+#include "match/MatchReconnect.h"
+#include "match/TableRepair.h"
+#include "match/TableStateLog.h"
 #include "match/Chat.h"
 #include "online/NetworkManager.h"
 #include "match/PlayersOnline.h"
@@ -156,6 +160,10 @@ public:
     std::unique_ptr<headless::HeadlessRig> rig;
     Handle<Chat> chat;
     Handle<Text> watchdogNotice;
+    Handle<TableStateLog> restLog;
+    Handle<MatchReconnect> reconnect;
+    Handle<Text> reconnectNotice;
+    Handle<TableRepair> repair;
 
 private:
     void BuildGame(Scene& s) {
@@ -191,6 +199,14 @@ private:
         Text* notice = Label(s, "Watchdog Notice");
         s.CreateObject("Watchdog")->AddComponent<PlayersOnline>()->ui = notice;
         watchdogNotice = notice;
+
+        restLog = s.CreateObject("Table State Log")->AddComponent<TableStateLog>();
+        reconnectNotice = Label(s, "Reconnect Notice");
+        reconnect = s.CreateObject("Match Reconnect")->AddComponent<MatchReconnect>();
+        reconnect->notice = reconnectNotice.Get();
+        GameObject* repairObject = s.CreateObject("Table Repair");
+        View(repairObject, 6);
+        repair = repairObject->AddComponent<TableRepair>();
     }
 
     PeerOptions options_;
@@ -275,6 +291,23 @@ protected:
         for (const char* name : kSolids) a->Pocket(name);
         ASSERT_TRUE(WaitResolved(1));
         ASSERT_TRUE(WaitTurn(1, false));
+    }
+
+    // The player pockets the first `count` balls of their group (player 1 solids,
+    // player 2 stripes) in one shot and keeps the turn; player 2 first gets the
+    // turn from a break that pockets nothing.
+    void GroupBallsDown(int playerId, int count) {
+        if (playerId == 2) {
+            Shoot(1);
+            ASSERT_TRUE(WaitResolved(1));
+            ASSERT_TRUE(WaitTurn(2, false));
+        }
+        Shoot(playerId);
+        for (int i = 0; i < count; ++i)
+            a->Pocket(BallName(static_cast<BallColor>(i), playerId == 1 ? BallKind::solid : BallKind::stripe));
+        ASSERT_TRUE(WaitResolved(playerId));
+        ASSERT_TRUE(WaitTurn(playerId, false));
+        ASSERT_TRUE(StepUntil([&] { return b->Row(playerId).scoredBalls == count; }, 1.0f));
     }
 
     net::LoopbackServer server;

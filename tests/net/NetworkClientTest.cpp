@@ -185,8 +185,10 @@ TEST_F(NetworkClientTest, PeerThatStopsAnsweringPingsIsTakenAsGoneWithinTheIdleT
     // Bo's game freezes: its client is no longer serviced, so nothing answers the server's pings.
     std::erase(players, b.get());
     auto start = std::chrono::steady_clock::now();
+    // Away within the idle time (2 s here); its seat is held for the grace (1 s here), then given up.
+    ASSERT_TRUE(PumpUntil([&] { return a->sink.Has("away 2"); }, 5.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     ASSERT_TRUE(PumpUntil([&] { return a->client->RoomPlayerCount() == 1; }, 5.0));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_TRUE(a->sink.Has("left 2"));
 }
 
@@ -229,9 +231,9 @@ TEST_F(NetworkClientTest, FloodingOrOversizedClientIsCutOffWhileAnotherRoomKeeps
     std::vector<RpcArg> huge(16, RpcArg{std::string(1024, 'x')});
     bulky->client->SendRpc(1, "Huge_RPC", huge, {RpcTarget::others});
     ASSERT_TRUE(PumpUntil([&] { return flooder->sink.Has("disconnected Kicked"); }));
-    ASSERT_TRUE(PumpUntil([&] {
-        return bulky->client->State() == platform::ClientState::disconnected;
-    }));
+    // The server ends the stream of a message too large without a word; the client's rejoin is then refused.
+    ASSERT_TRUE(PumpUntil([&] { return bulky->sink.Has("rejoinFailed SeatLost"); }));
+    EXPECT_FALSE(bulky->client->InRoom());
     a->client->SendRpc(1, "StillPlaying_RPC", {}, {RpcTarget::others});
     EXPECT_TRUE(PumpUntil([&] { return b->sink.Has("rpc StillPlaying_RPC from 1"); }));
 }

@@ -23,8 +23,8 @@ TEST_F(OnlineTable, BothDevicesBuildTheSameNetworkedObjectsAndEachShowsItsOwnCha
     StartMatch();
     std::set<int32_t> ids = SceneViewIds(a->scene());
     EXPECT_EQ(ids, SceneViewIds(b->scene()));
-    // Controller, groups, catch volume, rail, chat, 6 pockets, 2 records, 16 balls, 14 icons.
-    EXPECT_EQ(ids.size(), 5u + 6u + 2u + 16u + 14u);
+    // Controller, groups, catch volume, rail, chat, table repair, 6 pockets, 2 records, 16 balls, 14 icons.
+    EXPECT_EQ(ids.size(), 6u + 6u + 2u + 16u + 14u);
     Chat* chatA = a->scene().FindFirst<Chat>();
     Chat* chatB = b->scene().FindFirst<Chat>();
     ASSERT_TRUE(chatA && chatB);

@@ -1,4 +1,4 @@
-#include "platform/Multiplayer.h"
+#include "net/MultiplayerTypes.h"
 
 namespace pool::platform {
 
