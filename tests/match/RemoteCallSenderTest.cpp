@@ -23,27 +23,27 @@ TEST_F(RemoteCallSender, CallsThatEndPayOrMoveAreTakenOnlyFromThePeerAllowedToSe
         {"the black ball booked by the peer that is not the leader",
          [](Peer& from, Peer&) {
              from.shredder->GetComponent<NetworkView>()->Rpc("SetBlackBallScored_RPC",
-                                                            platform::RpcTarget::allBuffered, true);
+                                                            Buffered(), true);
          }},
         {"a wrong-pocket win paid to itself by the peer not on turn",
          [&](Peer& from, Peer&) {
              NetworkView* own = playerView(from, 2);
-             own->RpcTo("WinByWrongHole_RPC", own->ownerActor);
+             own->Rpc("WinByWrongHole_RPC", ToActor(own->ownerActor));
          }},
         {"a black-ball win paid to itself with the black ball on the table",
          [&](Peer& from, Peer&) {
              NetworkView* own = playerView(from, 2);
-             own->RpcTo("WinByBlackBallScore_RPC", own->ownerActor);
+             own->Rpc("WinByBlackBallScore_RPC", ToActor(own->ownerActor));
          }},
         {"a wrong-pocket win handed to the shooter by the peer not on turn",
          [&](Peer& from, Peer&) {
              NetworkView* shooter = playerView(from, 1);
-             shooter->RpcTo("WinByWrongHole_RPC", shooter->ownerActor);
+             shooter->Rpc("WinByWrongHole_RPC", ToActor(shooter->ownerActor));
          }},
         {"the cue ball placed by the peer not on turn",
          [](Peer& from, Peer&) {
              from.BallNamed("White Ball").GetComponent<NetworkView>()->Rpc(
-                 "SetPosition_RPC", platform::RpcTarget::allBuffered, Vector3{3.0f, 0.5f, 3.0f});
+                 "SetPosition_RPC", Buffered(), Vector3{3.0f, 0.5f, 3.0f});
          }},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <random>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/SqliteSettingsStore.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
