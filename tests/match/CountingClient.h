@@ -16,8 +16,6 @@ namespace pool::test {
 class CountingClient final : public platform::MultiplayerClient {
 public:
     explicit CountingClient(std::unique_ptr<platform::MultiplayerClient> inner) : inner_(std::move(inner)) {}
-    // The wrapped client (for its traffic counters).
-    const platform::MultiplayerClient& Inner() const { return *inner_; }
 
     std::map<std::string, int, std::less<>> sent;  // calls sent, by method
     std::vector<float> timesSent;                   // the "SetTimer_RPC" values, in order
@@ -30,6 +28,8 @@ public:
         auto it = sent.find(method);
         return it == sent.end() ? 0 : it->second;
     }
+
+    const platform::MultiplayerClient& Inner() const { return *inner_; }
 
     void SetSink(platform::MultiplayerSink* sink) override { inner_->SetSink(sink); }
     void Service() override { inner_->Service(); }

@@ -104,11 +104,12 @@ struct PeerOptions {
 // One device: its runtime, profile and client, and handles into its "Game".
 class Peer : public HandBuiltTable<OnlineParts> {
 public:
-    Peer(uint16_t port, PeerOptions options) : options_(std::move(options)) {
+    // `line`: one the test can cut under the device's client (none: a plain connection).
+    Peer(uint16_t port, PeerOptions options, std::shared_ptr<net::CuttableTransport::Switch> line = nullptr)
+        : options_(std::move(options)) {
         net::ClientSettings settings;
         settings.port = port;
-        // The test may cut this device's connection (line->cutNow) or keep the server out of reach.
-        net::CuttableTransport::Install(settings, line);
+        if (line) net::CuttableTransport::Install(settings, line);
         client = std::make_unique<CountingClient>(net::CreateNetworkClient(settings));
         headless::RigOptions rigOptions;
         rigOptions.physics = false;
@@ -159,7 +160,6 @@ public:
         Pocket(name);
     }
 
-    std::shared_ptr<net::CuttableTransport::Switch> line = std::make_shared<net::CuttableTransport::Switch>();
     std::unique_ptr<CountingClient> client;
     std::unique_ptr<headless::HeadlessRig> rig;
     Handle<Chat> chat;
@@ -223,7 +223,9 @@ protected:
     TwoPeers() : SteppedPair(std::chrono::microseconds(100), std::chrono::seconds(20)) {}
 
     std::unique_ptr<Peer> Connect(PeerOptions options, const platform::LobbyDescriptor& lobby) {
-        auto peer = std::make_unique<Peer>(server.Port(), std::move(options));
+        auto line = lines.find(options.name);
+        auto peer = std::make_unique<Peer>(server.Port(), std::move(options),
+                                           line == lines.end() ? nullptr : line->second);
         ConnectToLobby(*peer, lobby);
         return peer;
     }
@@ -315,6 +317,8 @@ protected:
     }
 
     net::LoopbackServer server;
+    // Lines a test can cut, by player name; a player without one connects plainly.
+    std::map<std::string, std::shared_ptr<net::CuttableTransport::Switch>> lines;
     int roomsOpened = 0;
 };
 
