@@ -5,8 +5,7 @@
 // direction. `Derived` is the concrete launcher; it states what differs:
 //   GetMousePosRaw()           the raw pointer the drag works in;
 //   LocalPlayerHasFreeBall()   whether this device's player holds ball in hand;
-//   BeforeAimStep()            what an aiming frame does first (bring the cue to the ball, ...);
-//   GhostAt(ballPosition)      where the ghost ball goes when the aim ray meets a ball.
+//   BeforeAimStep()            what an aiming frame does first (bring the cue to the ball, ...).
 #include <cmath>
 
 #include "common/Vector3.h"
@@ -61,7 +60,8 @@ public:
     static constexpr float kDegToRad = 0.017453292f;
     static constexpr float kRadToDeg = 57.29578f;
 
-    // Ball in hand first, then carrying or aiming, then the ghost ball onto a ball the aim meets.
+    // Ball in hand first, then carrying or aiming, then the ghost ball onto the
+    // spot where the cue ball would touch the first ball along the aim.
     void Update() override {
         if (self().LocalPlayerHasFreeBall()) {
             if (arrows) arrows->SetEnabled(true);
@@ -235,15 +235,26 @@ private:
         }
     }
 
+    // The ghost ball goes where the cue ball's centre is when it first touches
+    // a ball along the aim: a sweep of the cue ball's sphere finds what it meets
+    // first, and the touching point is solved exactly from the two centres.
     void SearchBallAlongAim() {
         if (!threshold || !outline) return;
         Vector3 origin = transform().position();
         Vector3 direction = (threshold->transform.position() - origin).Normalized();
         if (direction == Vector3{}) return;
         RaycastHit hit;
-        if (!engine().Physics().Raycast(origin, direction, hit) || !hit.gameObject) return;
+        if (!engine().Physics().SphereCast(origin, OwnRadius(), direction, -1.0f, hit) || !hit.gameObject) return;
         if (hit.gameObject->tag != "Ball") return;
-        outline->transform.SetPosition(self().GhostAt(hit.gameObject->transform.position()));
+        const SphereCollider* other = hit.gameObject->GetComponent<SphereCollider>();
+        float touching = OwnRadius() + (other ? other->WorldRadius() : OwnRadius());
+        outline->transform.SetPosition(aim::FirstTouch(origin, direction, hit.gameObject->transform.position(), touching,
+                                                       hit.distance));
+    }
+
+    float OwnRadius() const {
+        const SphereCollider* own = sphere.Get();
+        return own ? own->WorldRadius() : 0.5f;
     }
 };
 

@@ -51,14 +51,23 @@ TEST(WhiteBallLauncherAI, WithSpeedTwoBothPartsOfADragDouble) {
     EXPECT_NEAR(after.z - before.z, -2.0f, 1e-3f);
 }
 
-TEST(WhiteBallLauncherAI, AimMeetingABallPutsTheGhostBallPointTwoTowardsMinusZ) {
+TEST(WhiteBallLauncherAI, AimMeetingABallPutsTheGhostBallWhereTheCueBallFirstTouchesIt) {
     AiTable t;
-    t.rig->PressWorld({0.0f, 0.0f, -5.0f});
+    // Aims from the cue ball at (-10, 0.5, 0) along +x, a little below the apex's centre,
+    // so that the cue ball meets it off-centre.
     Vector3 apex = t.scene().Find("Yellow Ball")->transform.position();
+    Vector3 cue = t.Launcher().transform().position();
+    const float offset = 0.4f;  // units between the aim line and the apex's centre
+    Vector3 aimPoint{apex.x + 5.0f, cue.y, apex.z - offset};
+    Vector3 direction = (aimPoint - cue).Normalized();
+    t.Launcher().threshold->transform.SetPosition(aimPoint);
+    t.rig->RunFrames(1);
     Vector3 ghost = t.Launcher().outline->transform.position();
-    EXPECT_NEAR(ghost.x, apex.x, 1e-4f);
-    EXPECT_NEAR(ghost.y, apex.y, 1e-4f);
-    EXPECT_NEAR(ghost.z, apex.z - 0.2f, 1e-4f);
+    // On the aim line, one ball's width from the apex's centre.
+    Vector3 toGhost = ghost - cue;
+    EXPECT_NEAR((toGhost - direction * Vector3::Dot(toGhost, direction)).Magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(ghost, apex), 1.0f, 1e-3f);
+    EXPECT_LT(Vector3::Dot(ghost - apex, direction), 0.0f) << "the ghost ball must sit on the near side";
 }
 
 TEST(WhiteBallLauncherAI, SnappedAimTurnsTenDegreesPerRawUnitAndDetachesPastSix) {
