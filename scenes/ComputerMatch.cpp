@@ -20,6 +20,7 @@
 #include "profile/AvatarManager.h"
 #include "profile/Bank.h"
 #include "scenes/ui/Art.h"
+#include "scenes/ui/LeaveQuestionPopup.h"
 
 namespace pool::scenes {
 namespace {
@@ -62,10 +63,10 @@ ComputerMatchParts AttachComputerMatch(Scene& s, const table::TableParts& parts,
     gm->holeDeclaration = options.holeDeclaration;
     out.gm = gm;
     Handle<GameManagerAI> gmHandle = gm;
-    if (parts.leaveButton)
-        parts.leaveButton->AddListener([gmHandle] {
-            if (gmHandle) gmHandle->LeaveGame();
-        });
+    // Leaving gives up the stake, so the Leave button and the back key ask first.
+    ui::AttachLeaveQuestion(parts.canvas, parts.leaveButton, [gmHandle] {
+        if (gmHandle) gmHandle->LeaveGame();
+    });
 
     TableAI* tableRules = parts.table->AddComponent<TableAI>();
     tableRules->blueTable = table::ClothMaterial(table::Cloth::blue);

@@ -27,6 +27,7 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/table/TableBuilder.h"
 #include "scenes/ui/Art.h"
+#include "scenes/ui/LeaveQuestionPopup.h"
 #include "scenes/ui/Widgets.h"
 #include "shot/Ball.h"
 #include "shot/BallUITexture.h"
@@ -233,7 +234,8 @@ void BuildGame(Scene& s) {
     GameManager* gm = manager->AddComponent<GameManager>();
     gm->wageUI = parts.prize;
     Handle<GameManager> gmHandle = gm;
-    parts.leaveButton->AddListener([gmHandle] {
+    // Leaving gives up the stake, so the Leave button and the back key ask first.
+    ui::AttachLeaveQuestion(parts.canvas, parts.leaveButton, [gmHandle] {
         if (gmHandle) gmHandle->LeaveGame();
     });
 
