@@ -15,6 +15,7 @@
 #include "assets/TableArt.h"
 #include "assets/UiSprites.h"
 #include "common/Log.h"
+#include "common/Workers.h"
 
 namespace pool::assets {
 
@@ -61,11 +62,11 @@ AssetLibrary::AssetLibrary() {
     for (const auto& [name, make] : singles) jobs.push_back({name, make});
 
     // The pictures are independent: generate them on a few threads.
-    auto music = std::async(std::launch::async, MakeMusicLoop);
+    auto music = std::async(kWorkerLaunch, MakeMusicLoop);
     const size_t kWorkers = 4;
     std::vector<std::future<std::vector<std::pair<std::string, platform::Image>>>> workers;
     for (size_t w = 0; w < kWorkers; ++w)
-        workers.push_back(std::async(std::launch::async, [&jobs, w, kWorkers] {
+        workers.push_back(std::async(kWorkerLaunch, [&jobs, w, kWorkers] {
             std::vector<std::pair<std::string, platform::Image>> done;
             for (size_t i = w; i < jobs.size(); i += kWorkers) done.push_back({jobs[i].first, jobs[i].second()});
             return done;

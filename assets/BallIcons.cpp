@@ -13,14 +13,15 @@ namespace {
 // Paints a lit sphere filling the icon; `surface(nx, ny)` gives the printed
 // colour at a point of the disc (nx, ny in [-1, 1], y up).
 template <class Surface>
-platform::Image ShadedBall(Surface&& surface) {
-    const float size = kBallIconSize;
-    const float r = size / 2 - 3;
+platform::Image ShadedBall(int pixels, Surface&& surface) {
+    const float size = static_cast<float>(pixels);
+    const float k = size / kBallIconSize;  // the shadow's offsets scale with the icon
+    const float r = size / 2 - 3 * k;
     const Vector2 c{size / 2, size / 2};
-    Canvas canvas(kBallIconSize, kBallIconSize);
+    Canvas canvas(pixels, pixels);
     // Soft contact shadow under the ball.
     canvas.Fill(0, 0, size, size,
-                [&](float x, float y) { return sdf::Circle(x, y, c.x + 1.5f, c.y + 2.5f, r + 1.0f); },
+                [&](float x, float y) { return sdf::Circle(x, y, c.x + 1.5f * k, c.y + 2.5f * k, r + 1.0f * k); },
                 [&](float, float) { return Color{0, 0, 0, 0.35f}; });
     const Vector3 light = Vector3{-0.45f, 0.55f, 0.7f}.Normalized();
     canvas.Fill(c.x - r, c.y - r, c.x + r, c.y + r,
@@ -47,19 +48,19 @@ platform::Image MakeBallIcon(BallColor color, BallKind kind) {
     Color paint = PaintOf(color);
     Color white = PaintOf(BallColor::white);
     bool stripe = kind == BallKind::stripe && color != BallColor::white && color != BallColor::black;
-    return ShadedBall([&](float, float ny) {
+    return ShadedBall(kBallIconSize, [&](float, float ny) {
         if (!stripe) return paint;
         float t = std::clamp((0.5f - std::abs(ny)) * kBallIconSize * 0.5f + 0.5f, 0.0f, 1.0f);
         return Mix(white, paint, t);
     });
 }
 
-platform::Image MakeNumberedBallIcon(int number) {
+platform::Image MakeNumberedBallIcon(int number, int size) {
     Color paint = PaintOf(BallColorOfNumber(number));
     Color white = PaintOf(BallColor::white);
     bool stripe = IsStripeNumber(number);
-    const float pixel = 2.0f / kBallIconSize;
-    return ShadedBall([&](float nx, float ny) {
+    const float pixel = 2.0f / static_cast<float>(size);
+    return ShadedBall(size, [&](float nx, float ny) {
         Color c = paint;
         if (stripe) {
             float t = std::clamp((0.52f - std::abs(ny)) / pixel + 0.5f, 0.0f, 1.0f);

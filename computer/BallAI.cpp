@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "shot/SpinController.h"
+#include "computer/SpinController.h"
 
 namespace pool {
 

@@ -18,7 +18,7 @@
 #include "profile/Bank.h"
 #include "profile/SavedData.h"
 #include "shot/CueStick.h"
-#include "shot/SpinController.h"
+#include "computer/SpinController.h"
 
 namespace pool {
 void PlayerAI::Start() {

@@ -40,16 +40,15 @@ CheckResult CheckSetting(const Expectation& e, Engine& engine) {
     CheckResult r;
     platform::SettingsStore& store = engine.Settings();
     r.expected = "setting " + e.name + " = " + (e.isInt ? e.value : Quoted(e.value));
-    if (!store.HasKey(e.name)) {
+    const platform::SettingValue* stored = store.Find(e.name);
+    if (stored == nullptr) {
         r.found = "setting " + e.name + " is not stored";
         return r;
     }
-    // A string reads as the default through GetInt: two different defaults tell them apart.
-    int32_t low = store.GetInt(e.name, INT32_MIN);
-    int32_t high = store.GetInt(e.name, INT32_MAX);
-    bool storedInt = low == high;
-    r.found = "setting " + e.name + " = " + (storedInt ? std::to_string(low) : Quoted(store.GetString(e.name)));
-    r.held = e.isInt ? storedInt && low == e.intValue : !storedInt && store.GetString(e.name) == e.value;
+    // The stored type counts: the text "42" is not the number 42.
+    const int32_t* number = std::get_if<int32_t>(stored);
+    r.found = "setting " + e.name + " = " + (number ? std::to_string(*number) : Quoted(std::get<std::string>(*stored)));
+    r.held = e.isInt ? number && *number == e.intValue : !number && std::get<std::string>(*stored) == e.value;
     return r;
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/ParseNumber.h"
+
 namespace pool::driver {
 namespace {
 
@@ -68,10 +70,7 @@ std::vector<Token> Tokenize(std::string_view line, std::string& code) {
 
 bool ParseDouble(const Token& t, double& out) {
     if (t.quoted || t.text.empty()) return false;
-    const char* begin = t.text.data();
-    const char* end = begin + t.text.size();
-    auto [p, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    return ParseFiniteDouble(t.text, out);
 }
 
 bool ParseInt(const Token& t, int& out) {

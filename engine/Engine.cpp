@@ -179,6 +179,9 @@ void Engine::PollInput() {
         input_.enter = frame.enter;
         input_.scroll = frame.scroll;
         input_.quitRequested = frame.quitRequested;
+        // Nothing is closed on purpose: the service takes a dropped seat back on return.
+        if (frame.wentToBackground) Log("In the background; nothing is closed");
+        if (frame.cameBack) Log("Back in the foreground");
         input_.screenSize = services_.input->ScreenSize();
     } else {
         input_.pointerPressed = input_.pointerReleased = false;

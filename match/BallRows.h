@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "shot/BallUITexture.h"
-#include "shot/BallsUI.h"
+#include "match/BallUITexture.h"
+#include "match/BallsUI.h"
 
 namespace pool {
 

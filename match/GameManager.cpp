@@ -14,7 +14,7 @@
 #include "match/PlayerProperties.h"
 #include "online/NetworkManager.h"
 #include "profile/Bank.h"
-#include "shot/Ball.h"
+#include "match/Ball.h"
 
 namespace pool {
 namespace {

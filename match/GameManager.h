@@ -62,6 +62,10 @@ public:
     // Whether `actor` owns the player object that holds the turn (the one whose
     // id is playerHasTurn); the leader asks it before applying a shot velocity.
     bool ActorOwnsPlayerOnTurn(int32_t actor) const;
+    // This peer has taken its entry fee for this match.
+    bool PaidEntry() const { return paidEntry; }
+    // The match is over here and "Lobby" is on its way.
+    bool IsReturning() const { return returning; }
     // The player object with this id (the first in scene order), or nullptr.
     Player* PlayerWithId(int32_t playerId) const;
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
-#include "shot/Ball.h"
+#include "match/Ball.h"
 #include "shot/RollingScript.h"
 
 namespace pool {

@@ -10,13 +10,14 @@
 #include "match/GameManager.h"
 #include "match/Hole.h"
 #include "match/KindMenu.h"
+#include "match/MatchReconnect.h"
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
 #include "match/Table.h"
 #include "online/NetworkManager.h"
 #include "profile/Bank.h"
 #include "shot/CueStick.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 namespace {
@@ -103,7 +104,9 @@ void Player::Update() {
         if (GM) GM->EndGame();
     }
 
-    bool alone = client && client->InRoom() && client->RoomPlayerCount() == 1;
+    // A seat held through a dropped connection is not a player who left.
+    bool alone = client && client->InRoom() && client->RoomPlayerCount() == 1 && !client->IsReconnecting() &&
+                 !MatchReconnect::PlayHeld(scene());
     if (alone && IsMine() && GM && GM->gameStarted) WinAsLastPlayer();
 }
 
@@ -122,6 +125,7 @@ void Player::SetCue() {
 
 void Player::LaunchBall() {
     if (!table || !table->allBallsAreStill || !hasTurn || !IsMine()) return;
+    if (MatchReconnect::PlayHeld(scene())) return;  // no new shot while a seat is away
     if (GameObject* stick = CueStick(); stick && stick != cue.Get()) stick->transform.SetLocalPosition(initialPos);
     if (cue) cue->transform.SetPosition(kCueParking);
     float power = launchSlider ? launchSlider->value() : 0.0f;
@@ -168,6 +172,8 @@ void Player::OwnAndOtherCounts(int32_t& own, int32_t& other) const {
 
 void Player::NextTurn() {
     if (!launched || !handledLaunch || !IsMine() || !hasTurn || !table || !table->allBallsAreStill) return;
+    // Resolved once this table holds the leader's outcome again.
+    if (MatchReconnect::PlayHeld(scene())) return;
     if (!POOL_ASSERT(kindmenu && shredder && GM, "an online match needs KindMenu, Shredder and GameManager")) return;
     int32_t own = 0;
     int32_t other = 0;

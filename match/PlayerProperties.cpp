@@ -5,10 +5,11 @@
 #include "engine/Scene.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkView.h"
+#include "match/MatchReconnect.h"
 #include "match/Player.h"
 #include "profile/AvatarManager.h"
 #include "profile/SavedData.h"
-#include "shot/LaunchButton.h"
+#include "match/LaunchButton.h"
 
 namespace pool {
 
@@ -51,6 +52,8 @@ void PlayerProperties::Update() {
             continue;
         }
         if (timer) timer->SetEnabled(true);
+        // The turn's time stands still while a dropped seat is away.
+        if (MatchReconnect::PlayHeld(scene())) continue;
         time -= engine().Time().deltaTime;
         SendTimer(time, time <= 0.0f);
         if (time <= 0.0f && launchbutton) launchbutton->LaunchBall();

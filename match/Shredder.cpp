@@ -10,9 +10,9 @@
 #include "engine/physics/RigidBody.h"
 #include "match/GameManager.h"
 #include "match/KindMenu.h"
-#include "shot/Ball.h"
-#include "shot/BallUITexture.h"
-#include "shot/BallsUI.h"
+#include "match/Ball.h"
+#include "match/BallUITexture.h"
+#include "match/BallsUI.h"
 
 namespace pool {
 namespace {

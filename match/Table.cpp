@@ -8,8 +8,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
-#include "shot/Ball.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/Ball.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool {
 

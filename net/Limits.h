@@ -7,7 +7,7 @@
 namespace pool::net {
 
 // Version of the binary encoding, sent in the hello; a mismatch is refused.
-inline constexpr uint16_t kProtocolVersion = 1;
+inline constexpr uint16_t kProtocolVersion = 2;
 // TCP port of pool-server unless configured otherwise.
 inline constexpr uint16_t kDefaultServerPort = 7350;
 
@@ -18,5 +18,6 @@ inline constexpr size_t kMaxTextBytes = 4096;          // reasons and stats repo
 inline constexpr size_t kMaxRpcArgs = 16;              // arguments of one remote call
 inline constexpr size_t kMaxViewIdsPerInstantiate = 32;
 inline constexpr size_t kMaxActorsListed = 256;        // actors in a room-joined notice
+inline constexpr size_t kSeatTokenBytes = 16;          // the secret that takes a held seat back
 
 }  // namespace pool::net

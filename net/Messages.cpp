@@ -39,6 +39,14 @@ POOL_NET_CODE(DestroyDelivered, destroyDelivered)
 POOL_NET_CODE(SyncDelivered, syncDelivered)
 POOL_NET_CODE(Kicked, kicked)
 POOL_NET_CODE(StatsReport, statsReport)
+POOL_NET_CODE(Rejoin, rejoin)
+POOL_NET_CODE(CountEvent, countEvent)
+POOL_NET_CODE(SeatTokenIssued, seatToken)
+POOL_NET_CODE(PlayerAway, playerAway)
+POOL_NET_CODE(PlayerBack, playerBack)
+POOL_NET_CODE(RejoinFailed, rejoinFailed)
+POOL_NET_CODE(GoToNode, goToNode)
+POOL_NET_CODE(JoinReservedRoom, joinReservedRoom)
 #undef POOL_NET_CODE
 
 void WriteArgs(WireWriter& w, const std::vector<RpcArg>& args) {
@@ -189,6 +197,7 @@ void Write(WireWriter&, const StatsRequest&) {}
 void Write(WireWriter& w, const Welcome& m) {
     w.U16(m.protocolVersion);
     w.I32(m.playersOnMaster);
+    w.String(m.instanceId);
 }
 void Write(WireWriter& w, const PlayersOnMaster& m) { w.I32(m.count); }
 void Write(WireWriter& w, const LobbyJoined& m) {
@@ -238,6 +247,26 @@ void Write(WireWriter& w, const SyncDelivered& m) {
 }
 void Write(WireWriter& w, const Kicked& m) { w.String(m.reason); }
 void Write(WireWriter& w, const StatsReport& m) { w.String(m.text); }
+void Write(WireWriter& w, const Rejoin& m) { w.Bytes(m.token); }
+void Write(WireWriter& w, const CountEvent& m) { w.String(m.name); }
+void Write(WireWriter& w, const SeatTokenIssued& m) {
+    w.Bytes(m.token);
+    w.I32(m.graceMilliseconds);
+}
+void Write(WireWriter& w, const PlayerAway& m) {
+    w.I32(m.actor);
+    w.I32(m.graceMillisecondsLeft);
+}
+void Write(WireWriter& w, const PlayerBack& m) { w.I32(m.actor); }
+void Write(WireWriter& w, const RejoinFailed& m) {
+    w.I16(m.code);
+    w.String(m.reason);
+}
+void Write(WireWriter& w, const GoToNode& m) {
+    w.String(m.address);
+    w.String(m.reservation);
+}
+void Write(WireWriter& w, const JoinReservedRoom& m) { w.String(m.reservation); }
 
 // Payload readers, one per message type.
 bool Read(WireReader& r, Hello& m) {
@@ -268,7 +297,9 @@ bool Read(WireReader& r, Instantiate& m) {
 bool Read(WireReader& r, Destroy& m) { return r.I32(m.viewId); }
 bool Read(WireReader& r, SendSync& m) { return r.I32(m.viewId) && ReadSync(r, m.state); }
 bool Read(WireReader&, StatsRequest&) { return true; }
-bool Read(WireReader& r, Welcome& m) { return r.U16(m.protocolVersion) && r.I32(m.playersOnMaster); }
+bool Read(WireReader& r, Welcome& m) {
+    return r.U16(m.protocolVersion) && r.I32(m.playersOnMaster) && r.String(m.instanceId, kMaxNameBytes, "instance id");
+}
 bool Read(WireReader& r, PlayersOnMaster& m) { return r.I32(m.count); }
 bool Read(WireReader& r, LobbyJoined& m) {
     return r.String(m.name, kMaxNameBytes, "lobby name") && ReadLobbyType(r, m.type);
@@ -302,6 +333,16 @@ bool Read(WireReader& r, DestroyDelivered& m) { return r.I32(m.viewId); }
 bool Read(WireReader& r, SyncDelivered& m) { return r.I32(m.senderActor) && r.I32(m.viewId) && ReadSync(r, m.state); }
 bool Read(WireReader& r, Kicked& m) { return r.String(m.reason, kMaxTextBytes, "reason"); }
 bool Read(WireReader& r, StatsReport& m) { return r.String(m.text, kMaxTextBytes, "stats text"); }
+bool Read(WireReader& r, Rejoin& m) { return r.Bytes(m.token); }
+bool Read(WireReader& r, CountEvent& m) { return r.String(m.name, kMaxNameBytes, "event name"); }
+bool Read(WireReader& r, SeatTokenIssued& m) { return r.Bytes(m.token) && r.I32(m.graceMilliseconds); }
+bool Read(WireReader& r, PlayerAway& m) { return r.I32(m.actor) && r.I32(m.graceMillisecondsLeft); }
+bool Read(WireReader& r, PlayerBack& m) { return r.I32(m.actor); }
+bool Read(WireReader& r, RejoinFailed& m) { return r.I16(m.code) && r.String(m.reason, kMaxTextBytes, "reason"); }
+bool Read(WireReader& r, GoToNode& m) {
+    return r.String(m.address, kMaxNameBytes, "node address") && r.String(m.reservation, kMaxNameBytes, "reservation");
+}
+bool Read(WireReader& r, JoinReservedRoom& m) { return r.String(m.reservation, kMaxNameBytes, "reservation"); }
 
 template <class T>
 DecodeResult DecodeAs(WireReader& r) {

@@ -2,6 +2,7 @@
 // The messages of the multiplayer protocol. One WebSocket binary message is
 // one operation code byte followed by that operation's payload, encoded with
 // WireFormat. Client-to-server codes are below 64, server-to-client from 64.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "net/Limits.h"
-#include "platform/Multiplayer.h"
+#include "net/MultiplayerTypes.h"
 
 namespace pool::net {
 
@@ -26,6 +27,9 @@ enum class OpCode : uint8_t {
     destroy = 9,
     sendSync = 10,
     statsRequest = 11,
+    rejoin = 12,
+    joinReservedRoom = 13,
+    countEvent = 14,
 
     welcome = 64,
     playersOnMaster = 65,
@@ -42,6 +46,11 @@ enum class OpCode : uint8_t {
     syncDelivered = 76,
     kicked = 77,
     statsReport = 78,
+    seatToken = 79,
+    playerAway = 80,
+    playerBack = 81,
+    rejoinFailed = 82,
+    goToNode = 83,
 };
 
 // Client to server.
@@ -83,11 +92,19 @@ struct SendSync {
     platform::SyncState state;
 };
 struct StatsRequest {};
+// 128 random bits that take back a seat held through a dropped connection.
+using SeatToken = std::array<uint8_t, kSeatTokenBytes>;
+// Sent after the hello instead of a lobby or room request.
+struct Rejoin { SeatToken token{}; };
+// Counts a named event in the server's statistics.
+struct CountEvent { std::string name; };
 
 // Server to client.
 struct Welcome {
     uint16_t protocolVersion = 0;
     int32_t playersOnMaster = 0;
+    // Chosen at random when the server starts: another one means every room it had is gone.
+    std::string instanceId;
 };
 struct PlayersOnMaster { int32_t count = 0; };
 struct LobbyJoined {
@@ -129,17 +146,47 @@ struct SyncDelivered {
 };
 struct Kicked { std::string reason; };
 struct StatsReport { std::string text; };
+// Right after "room joined": the token of this seat and how long it is held after a drop.
+struct SeatTokenIssued {
+    SeatToken token{};
+    int32_t graceMilliseconds = 0;
+};
+// Another actor's connection dropped; its seat is held this much longer.
+struct PlayerAway {
+    int32_t actor = 0;
+    int32_t graceMillisecondsLeft = 0;
+};
+struct PlayerBack { int32_t actor = 0; };
+struct RejoinFailed {
+    int16_t code = 0;
+    std::string reason;
+};
+// The random join found a seat in a room on another node: connect there and
+// present the reservation with join reserved room.
+struct GoToNode {
+    std::string address;  // HOST:PORT
+    std::string reservation;
+};
+// Client to server: takes the seat a go-to-node reservation holds on this node.
+struct JoinReservedRoom { std::string reservation; };
 
 using Message = std::variant<Hello, SetPlayerName, JoinLobby, JoinRandomRoom, CreateRoom, LeaveRoom, SendRpc,
                              Instantiate, Destroy, SendSync, StatsRequest, Welcome, PlayersOnMaster, LobbyJoined,
                              RoomJoined, JoinRandomFailed, CreateRoomFailed, RoomLeft, PlayerEntered, PlayerLeft,
-                             RpcDelivered, InstantiateDelivered, DestroyDelivered, SyncDelivered, Kicked, StatsReport>;
+                             RpcDelivered, InstantiateDelivered, DestroyDelivered, SyncDelivered, Kicked, StatsReport,
+                             Rejoin, CountEvent, SeatTokenIssued, PlayerAway, PlayerBack, RejoinFailed,
+                             GoToNode, JoinReservedRoom>;
 
 // Error codes of the join-random and create-room failures.
 inline constexpr int16_t kNoMatchFound = 32760;
 inline constexpr int16_t kGameIdAlreadyExists = 32766;
 inline constexpr int16_t kServerFull = 32762;
 inline constexpr int16_t kOperationInvalid = -2;
+// Codes of a refused rejoin.
+inline constexpr int16_t kRejoinUnknownSeat = 1;      // no held seat has that token (wrong, or its grace ran out)
+inline constexpr int16_t kRejoinSeatConnected = 2;    // the seat's player is connected
+inline constexpr int16_t kRejoinWrongGame = 3;        // another game version, or this connection is in a room
+inline constexpr int16_t kRejoinTooManyAttempts = 4;  // this address tried too many tokens; wait
 
 OpCode OpCodeOf(const Message& message);
 // Appends the encoded message (op code and payload) to out.

@@ -1,7 +1,10 @@
 #include "net/WireFormat.h"
 
-#include <bit>
+#include <algorithm>
+
 #include <cmath>
+
+#include "common/BitCast.h"
 
 namespace pool::net {
 
@@ -15,13 +18,15 @@ void WireWriter::I32(int32_t v) {
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(u >> (8 * i)));
 }
 
-void WireWriter::F32(float v) { I32(static_cast<int32_t>(std::bit_cast<uint32_t>(v))); }
+void WireWriter::F32(float v) { I32(static_cast<int32_t>(BitCast<uint32_t>(v))); }
 
 void WireWriter::String(std::string_view s) {
     if (s.size() > 0xFFFF) s = s.substr(0, 0xFFFF);
     U16(static_cast<uint16_t>(s.size()));
     out_.insert(out_.end(), s.begin(), s.end());
 }
+
+void WireWriter::Bytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
 
 void WireWriter::Vec3(const Vector3& v) {
     F32(v.x);
@@ -56,6 +61,13 @@ bool WireReader::U8(uint8_t& v) {
     return true;
 }
 
+bool WireReader::Bytes(std::span<uint8_t> out) {
+    const uint8_t* p = nullptr;
+    if (!Take(out.size(), p)) return false;
+    std::copy(p, p + out.size(), out.begin());
+    return true;
+}
+
 bool WireReader::U16(uint16_t& v) {
     const uint8_t* p = nullptr;
     if (!Take(2, p)) return false;
@@ -81,7 +93,7 @@ bool WireReader::I32(int32_t& v) {
 bool WireReader::F32(float& v) {
     int32_t i = 0;
     if (!I32(i)) return false;
-    v = std::bit_cast<float>(static_cast<uint32_t>(i));
+    v = BitCast<float>(static_cast<uint32_t>(i));
     // Non-finite values have no meaning in the game and would poison physics.
     if (!std::isfinite(v)) return Fail("non-finite float");
     return true;

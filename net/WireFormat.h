@@ -27,6 +27,8 @@ public:
     void String(std::string_view s);
     void Vec3(const Vector3& v);
     void Quat(const Quaternion& q);
+    // Raw bytes of a fixed-size field (no length).
+    void Bytes(std::span<const uint8_t> bytes);
 
 private:
     std::vector<uint8_t>& out_;
@@ -47,6 +49,8 @@ public:
     bool String(std::string& s, size_t maxBytes, const char* field);
     bool Vec3(Vector3& v);
     bool Quat(Quaternion& q);
+    // Exactly out.size() raw bytes.
+    bool Bytes(std::span<uint8_t> out);
 
     bool Ok() const { return error_.empty(); }
     bool AtEnd() const { return pos_ == in_.size(); }

@@ -21,7 +21,12 @@ struct InputFrame {
     int backspaces = 0;
     bool enter = false;
     float scroll = 0.0f;        // wheel notches this frame, + away from the user
-    bool quitRequested = false; // window closed
+    bool quitRequested = false; // window closed, or the system ends the app
+    // The window or app went to the background (hidden, minimised, suspended)
+    // or came back this frame. Neither closes anything: a connection that
+    // dropped meanwhile is taken back like any other drop.
+    bool wentToBackground = false;
+    bool cameBack = false;
 };
 
 // Source of one InputFrame per frame (the window, or injected input).

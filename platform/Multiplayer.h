@@ -7,97 +7,17 @@
 // network) and the network client that speaks to pool-server.
 //
 // All calls run on the main thread. Incoming traffic is dispatched only from
-// Service(), once a frame, to the sink the engine installs.
+// Service(), once a frame, to the sink the engine installs. The values it
+// takes and reports are in net/MultiplayerTypes.h.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "common/Vector3.h"
+#include "net/MultiplayerTypes.h"
 
 namespace pool::platform {
-
-enum class LobbyType { defaultType, sqlFilter, asyncRandom };
-
-// A lobby descriptor. The game keeps its descriptors for the whole run and
-// compares the client's current lobby with them by identity (address).
-struct LobbyDescriptor {
-    std::string name;
-    LobbyType type = LobbyType::sqlFilter;
-};
-
-struct RoomOptions {
-    int32_t maxPlayers = 0;  // 0 = no limit
-    bool isVisible = true;
-    bool isOpen = true;
-    bool publishUserId = false;
-};
-
-// Detailed client state, as the service reports it.
-enum class ClientState {
-    peerCreated,
-    connectingToMaster,
-    connectedToMaster,
-    joiningLobby,
-    joinedLobby,
-    joining,
-    joined,
-    leaving,
-    disconnecting,
-    disconnected,
-};
-const char* ToString(ClientState state);
-
-// Who a remote call reaches (see the match protocol).
-enum class RpcTarget {
-    all,             // runs on the sender inside the send, then on every other actor
-    allBuffered,     // as `all`, and stored by the room for later joiners
-    othersBuffered,  // every actor but the sender, stored by the room
-    others,          // every actor but the sender
-    actor,           // one actor; runs locally (inside the send) if that is the sender
-};
-
-using RpcArg = std::variant<bool, int32_t, float, std::string, Vector3>;
-enum class RpcArgType : uint8_t { boolean = 0, int32 = 1, float32 = 2, string = 3, vector3 = 4 };
-RpcArgType TypeOf(const RpcArg& arg);
-const char* ToString(RpcArgType type);
-
-struct RpcCall {
-    int32_t viewId = 0;
-    std::string method;
-    std::vector<RpcArg> args;
-    int32_t senderActor = 0;  // stamped by the server (or the local actor for local runs)
-};
-
-// A networked creation: a template built at a pose, with its view ids.
-struct InstantiateInfo {
-    std::string templateName;
-    Vector3 position;
-    Quaternion rotation;
-    int32_t group = 0;
-    int32_t ownerActor = 0;
-    std::vector<int32_t> viewIds;  // one per network view in the template, in tree order
-};
-
-// Streamed state of a synchronised object (balls).
-struct SyncState {
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 velocity;
-    Vector3 angularVelocity;
-};
-
-enum class DisconnectCause { none, clientRequest, serverTimeout, connectionLost, refused, versionMismatch, kicked };
-const char* ToString(DisconnectCause cause);
-
-// Why a seat held through a dropped connection could not be taken back.
-enum class RejoinFailure {
-    seatLost,         // the server refused the seat: its grace ran out, the room is gone, or the token is wrong
-    serverRestarted,  // the server answered with another instance id: every room it had is gone
-};
-const char* ToString(RejoinFailure failure);
 
 // Receiver of everything the service reports; implemented by the engine.
 class MultiplayerSink {
@@ -129,14 +49,6 @@ public:
     virtual void OnRejoined() {}
     // This client could not take its seat back; it is no longer in the room.
     virtual void OnRejoinFailed(RejoinFailure /*failure*/) {}
-};
-
-struct RpcSendOptions {
-    RpcTarget target = RpcTarget::all;
-    int32_t targetActor = 0;  // for RpcTarget::actor
-    // A buffered call that is a pure setter: the room keeps only the latest
-    // per view and method instead of every copy.
-    bool replaceLatest = false;
 };
 
 class MultiplayerClient {
@@ -196,9 +108,5 @@ public:
     // repaired after the peers disagreed); clients without a service ignore it.
     virtual void CountEvent(std::string_view /*name*/) {}
 };
-
-// View ids: scene objects carry fixed ids below kViewIdsPerActor; networked
-// creations get actor * kViewIdsPerActor + n.
-inline constexpr int32_t kViewIdsPerActor = 1000;
 
 }  // namespace pool::platform

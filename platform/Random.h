@@ -1,5 +1,10 @@
 #pragma once
 // Uniform random numbers. Game code never seeds; tests and tools may.
+//
+// The generator is std::mt19937_64, whose output the C++ standard fixes; the
+// mapping of that output to ranges is our own code, because the standard
+// library's distributions differ between implementations (libstdc++ natively,
+// libc++ in the browser build). So one seed gives the same game everywhere.
 #include <cstdint>
 #include <random>
 

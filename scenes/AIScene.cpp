@@ -11,7 +11,6 @@ namespace {
 
 void BuildAIScene(Scene& s) {
     table::TableSettings settings;
-    settings.flavour = table::Flavour::computer;
     settings.cloth = table::ClothForStake(GameManagerAI::wageAI);
     settings.seat2Name = "Computer";
     table::TableParts parts = table::BuildTable(s, settings);

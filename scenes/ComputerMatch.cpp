@@ -6,21 +6,27 @@
 #include "computer/BallAI.h"
 #include "computer/BallUITextureAI.h"
 #include "computer/BallsUIAI.h"
+#include "computer/CueSpinShow.h"
 #include "computer/GameManagerAI.h"
 #include "computer/HoleAI.h"
 #include "computer/KindMenuAI.h"
+#include "computer/LaunchButtonAI.h"
 #include "computer/PlayerAI.h"
 #include "computer/PlayerPropertiesAI.h"
 #include "computer/ShredderAI.h"
+#include "computer/SpinController.h"
 #include "computer/TableAI.h"
+#include "computer/WhiteBallLauncherAI.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "profile/AvatarManager.h"
 #include "profile/Bank.h"
+#include "scenes/table/ShotInput.h"
 #include "scenes/ui/Art.h"
 #include "scenes/ui/LeaveQuestionPopup.h"
+#include "shot/CueSpinBackgroundController.h"
 
 namespace pool::scenes {
 namespace {
@@ -50,10 +56,18 @@ PlayerAI* AttachSeat(Scene& s, const table::SeatHud& hud, int id, bool isLocal, 
     return seat;
 }
 
+// The computer match's launcher, spin pad and launch button on the shared table.
+void AttachShotInput(const table::TableParts& parts, float launcherSpeed) {
+    table::AttachLauncher<WhiteBallLauncherAI>(parts, launcherSpeed)->launchSound = ui::ArtClip("cue_strike");
+    table::AttachSpinPad<SpinController, CueSpinShow, CueSpinBackgroundController>(parts);
+    table::AttachLaunchButton<LaunchButtonAI>(parts);
+}
+
 }  // namespace
 
 ComputerMatchParts AttachComputerMatch(Scene& s, const table::TableParts& parts, const ComputerMatchOptions& options) {
     ComputerMatchParts out;
+    AttachShotInput(parts, options.launcherSpeed);
     s.CreateObject("Bank")->AddComponent<Bank>();
     AvatarManager* avatars = s.CreateObject("Avatar Manager")->AddComponent<AvatarManager>();
     for (int i = 0; i < kAvatarCount; ++i) avatars->avatars.push_back(ui::ArtSprite(assets::AvatarName(i)));

@@ -1,8 +1,10 @@
 #pragma once
-// Puts the computer-match rules on a built table: the controller, the table's
-// rest test, the pockets and catch volume, the groups, the ball HUD, the seats
-// with their HUD records, the bank and the avatar list. Shared by "AI" and the
-// reward-coins challenge.
+// Puts the computer match on a built table: its shot input (the launcher on
+// the cue ball, which the ghost ball previews, the spin pad's selector,
+// backdrop switch and icon, the launch button on the power slider) and its
+// rules (the controller, the table's rest test, the pockets and catch volume,
+// the groups, the ball HUD, the seats with their HUD records, the bank and the
+// avatar list). Shared by "AI" and the reward-coins challenge.
 #include "scenes/table/TableBuilder.h"
 
 namespace pool {
@@ -16,6 +18,7 @@ namespace pool::scenes {
 struct ComputerMatchOptions {
     bool withComputerSeat = true;  // the reward challenge plays alone
     bool holeDeclaration = false;
+    float launcherSpeed = 1.0f;    // drag sensitivity of the aim
 };
 
 struct ComputerMatchParts {

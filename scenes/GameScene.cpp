@@ -19,33 +19,34 @@
 #include "match/Player.h"
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
+#include "match/MatchReconnect.h"
 #include "match/Table.h"
-#include "online/Chat.h"
-#include "online/PlayersOnline.h"
+#include "match/TableRepair.h"
+#include "match/Chat.h"
+#include "match/PlayersOnline.h"
 #include "profile/AvatarManager.h"
 #include "profile/Bank.h"
 #include "scenes/SceneCatalog.h"
+#include "scenes/table/ShotInput.h"
 #include "scenes/table/TableBuilder.h"
 #include "scenes/ui/Art.h"
 #include "scenes/ui/LeaveQuestionPopup.h"
 #include "scenes/ui/Widgets.h"
-#include "shot/Ball.h"
-#include "shot/BallUITexture.h"
-#include "shot/BallsUI.h"
-#include "shot/CueSpinBackgroundControllerAI.h"
-#include "shot/CueSpinShowAI.h"
-#include "shot/LaunchButton.h"
+#include "match/Ball.h"
+#include "match/BallUITexture.h"
+#include "match/BallsUI.h"
+#include "match/CueSpinBackgroundControllerAI.h"
+#include "match/CueSpinShowAI.h"
+#include "match/LaunchButton.h"
 #include "shot/RollingScript.h"
-#include "shot/SpinControllerAI.h"
-#include "shot/TableStateLog.h"
-#include "shot/WhiteBallLauncher.h"
-#include "shot/WhiteBallOutline.h"
+#include "match/SpinControllerAI.h"
+#include "match/TableStateLog.h"
+#include "match/WhiteBallLauncher.h"
 
 namespace pool::scenes {
 namespace {
 
 namespace T = table;
-using G = T::TableGeometry;
 
 constexpr int kAvatarCount = 8;
 
@@ -56,6 +57,7 @@ constexpr int32_t kKindMenu = 2;
 constexpr int32_t kShredder = 3;
 constexpr int32_t kReturnRail = 4;
 constexpr int32_t kChat = 5;
+constexpr int32_t kTableRepair = 6;
 constexpr int32_t kFirstPocket = 11;   // pockets 1..6 take 11..16
 constexpr int32_t kFirstRecord = 21;   // HUD records of players 1 and 2
 constexpr int32_t kWhiteBall = 30;
@@ -77,47 +79,6 @@ void AttachBall(const T::BallParts& ball, int32_t id) {
     b->ballColor = ball.color;
     b->ballKind = ball.kind;
     if (AudioSource* audio = ball.object->GetComponent<AudioSource>()) b->collisionSound = audio->clip;
-}
-
-// The online selector on the shared spin pad.
-void UseOnlineSpinPad(const T::TableParts& parts) {
-    auto* spin = parts.spinFace->AddComponent<SpinControllerAI>();
-    spin->circle1 = parts.spinDot;
-    spin->circle2 = parts.spinMark;
-    spin->blackRect = parts.spinBackdrop;
-    auto* show = parts.spinIcon->AddComponent<CueSpinShowAI>();
-    show->bigCueSpin = parts.spinFace;
-    show->blackRect = parts.spinBackdrop;
-    parts.spinBackdrop->AddComponent<CueSpinBackgroundControllerAI>();
-}
-
-void AttachLauncher(const T::TableParts& parts, float speed) {
-    GameObject* white = parts.whiteBall.object;
-    auto* launcher = white->AddComponent<WhiteBallLauncher>();
-    launcher->speed = speed;
-    launcher->outline = parts.outline;
-    launcher->threshold = parts.aimPoint;
-    for (Transform* child : white->transform.children())
-        if (auto* arrows = child->gameObject().GetComponent<SpriteRenderer>()) launcher->arrows = arrows;
-    for (BoxCollider* box : white->GetComponents<BoxCollider>()) launcher->trigger = box;
-    launcher->tableXLeft = -(G::kHalfLength - G::kBallRadius);
-    launcher->tableXRight = G::kHalfLength - G::kBallRadius;
-    launcher->tableYUp = G::kHalfWidth - G::kBallRadius;
-    launcher->tableYDown = -(G::kHalfWidth - G::kBallRadius);
-    if (auto* outline = parts.outline->GetComponent<WhiteBallOutline>()) outline->WballLauncher = launcher;
-}
-
-void AttachLaunchButton(const T::TableParts& parts) {
-    auto* launch = parts.launchButton->gameObject().AddComponent<LaunchButton>();
-    Handle<LaunchButton> handle = launch;
-    parts.launchButton->AddListener([handle] {
-        if (LaunchButton* l = handle.Get()) l->Launch();
-    });
-    auto drag = [handle] {
-        if (LaunchButton* l = handle.Get()) l->Drag();
-    };
-    parts.launchSlider->onPointerDown.push_back(drag);
-    parts.launchSlider->onValueChanged.push_back([drag](float) { drag(); });
 }
 
 void AttachBallHud(const T::TableParts& parts) {
@@ -218,9 +179,20 @@ void AttachWatchdog(Scene& s, const T::TableParts& parts) {
     s.CreateObject("Players Online")->AddComponent<PlayersOnline>()->ui = notice;
 }
 
+// A dropped connection: the notice over the table, and the leader's table
+// state for a rejoined or differing follower.
+void AttachReconnect(Scene& s, const T::TableParts& parts) {
+    Text* notice = ui::MakeLabel(parts.canvas, "Reconnect Notice", "", {{0.0f, 110.0f}, {1400.0f, 90.0f}}, 44.0f,
+                                 ui::theme::kGold);
+    notice->bold = true;
+    s.CreateObject("Match Reconnect")->AddComponent<MatchReconnect>()->notice = notice;
+    GameObject* repair = s.CreateObject("Table Repair");
+    AddView(repair, viewId::kTableRepair);
+    repair->AddComponent<TableRepair>();
+}
+
 void BuildGame(Scene& s) {
     T::TableSettings settings;
-    settings.flavour = T::Flavour::online;
     settings.seat1Name = "Player 1";
     settings.seat2Name = "Player 2";
     T::TableParts parts = T::BuildTable(s, settings);
@@ -263,14 +235,15 @@ void BuildGame(Scene& s) {
 
     AttachBall(parts.whiteBall, viewId::kWhiteBall);
     for (const T::BallParts& ball : parts.balls) AttachBall(ball, viewId::kFirstBall + ball.number - 1);
-    AttachLauncher(parts, settings.launcherSpeed);
-    AttachLaunchButton(parts);
-    UseOnlineSpinPad(parts);
+    T::AttachLauncher<WhiteBallLauncher>(parts, settings.launcherSpeed);
+    T::AttachLaunchButton<LaunchButton>(parts);
+    T::AttachSpinPad<SpinControllerAI, CueSpinShowAI, CueSpinBackgroundControllerAI>(parts);
     AttachBallHud(parts);
     AttachRecords(parts);
     AttachChat(s, parts);
     AttachWatchdog(s, parts);
     s.CreateObject("Table State Log")->AddComponent<TableStateLog>();
+    AttachReconnect(s, parts);
 }
 
 GameObject* BuildPlayerTemplate(Scene& s) {

@@ -46,7 +46,6 @@ GameObject* ResultPopup(GameObject* canvas, std::string_view name, std::string_v
 
 void BuildRewardCoinsScene(Scene& s) {
     table::TableSettings settings;
-    settings.flavour = table::Flavour::computer;
     // The computer table's rules colour the cloth by the last stake; the cushions match it.
     settings.cloth = table::ClothForStake(GameManagerAI::wageAI);
     settings.seat2Name = "";

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libglm-dev libstb-dev libbullet-dev
-  libsqlite3-dev sqlite3 libboost-dev
+  libsqlite3-dev sqlite3 libboost-dev libhiredis-dev redis-server
   libgl1-mesa-dev libgles-dev libegl-dev libgl1-mesa-dri
   fonts-dejavu-core xvfb xauth mesa-utils imagemagick
 )

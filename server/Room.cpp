@@ -10,9 +10,15 @@ const RoomMember* Room::FindMember(int32_t actor) const {
     return nullptr;
 }
 
-int32_t Room::AddMember(ConnectionId connection) {
+RoomMember* Room::FindMember(int32_t actor) {
+    for (RoomMember& m : members_)
+        if (m.actor == actor) return &m;
+    return nullptr;
+}
+
+int32_t Room::AddMember(ConnectionId connection, const net::SeatToken& token) {
     int32_t actor = nextActor_++;
-    members_.push_back({actor, connection});
+    members_.push_back({actor, connection, token, nullptr});
     if (masterActor_ == 0) masterActor_ = actor;
     return actor;
 }
@@ -28,13 +34,26 @@ bool Room::WouldGrow(const BufferedItem& item) const {
     return true;
 }
 
+int64_t Room::GrowthInBytes(const BufferedItem& item) const {
+    int64_t bytes = int64_t(item.bytes->size());
+    if (item.kind == BufferedItem::Kind::call && item.replaceLatest) {
+        auto found = replaceable_.find({item.viewId, item.method});
+        if (found != replaceable_.end()) bytes -= int64_t(found->second->bytes->size());
+    }
+    return bytes;
+}
+
 void Room::AddBuffered(BufferedItem item) {
+    bufferedBytes_ += item.bytes->size();
+    bytesTotal_ += item.bytes->size();
     if (item.kind == BufferedItem::Kind::call && item.replaceLatest) {
         auto found = replaceable_.find({item.viewId, item.method});
         if (found != replaceable_.end()) {
             // The newest copy moves to the end so a joiner still sees calls in the order they were made.
             auto it = found->second;
             buffer_.splice(buffer_.end(), buffer_, it);
+            bufferedBytes_ -= it->bytes->size();
+            bytesTotal_ -= it->bytes->size();
             it->ownerActor = item.ownerActor;
             it->bytes = std::move(item.bytes);
             return;
@@ -56,6 +75,8 @@ void Room::Erase(std::list<BufferedItem>::iterator it) {
     }
     if (it->kind == BufferedItem::Kind::creation)
         for (int32_t v : it->viewIds) viewOwner_.erase(v);
+    bufferedBytes_ -= it->bytes->size();
+    bytesTotal_ -= it->bytes->size();
     buffer_.erase(it);
 }
 

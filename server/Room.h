@@ -1,22 +1,39 @@
 #pragma once
-// One room of a lobby: its actors, its master, and the buffer of calls and
-// networked creations replayed in order to every joiner.
+// One room of a lobby: its actors (seats), its master, and the buffer of
+// calls and networked creations replayed in order to every joiner. A seat
+// whose connection dropped is held, away, with what it misses meanwhile.
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Multiplayer.h"
+#include "net/Messages.h"
+#include "net/MultiplayerTypes.h"
 #include "server/Outbox.h"
+#include "server/TokenBucket.h"
 
 namespace pool::server {
 
+// What a seat away from the room keeps for its return: the live traffic it was
+// not sent and that the stored items will not replay (unbuffered calls, and
+// syncs, of which only the newest per view is kept).
+struct AwaySeat {
+    double until = 0.0;  // when the grace runs out (seconds, the server's clock)
+    TokenBucket bucket;  // the dropped connection's message budget, handed to the rejoiner
+    std::list<SharedBytes> missed;
+    std::unordered_map<int32_t, std::list<SharedBytes>::iterator> syncOfView;
+    size_t missedBytes = 0;
+};
+
 struct RoomMember {
     int32_t actor = 0;
-    ConnectionId connection = 0;
+    ConnectionId connection = 0;  // 0 while away
+    net::SeatToken token{};
+    std::unique_ptr<AwaySeat> away;  // set while the seat is held through a drop
 };
 
 // A stored item: a buffered call, a networked creation or the destruction of a scene object.
@@ -33,28 +50,47 @@ struct BufferedItem {
 
 class Room {
 public:
-    Room(uint64_t id, std::string name, const platform::RoomOptions& options, uint64_t createdOrder)
-        : id_(id), name_(std::move(name)), options_(options), createdOrder_(createdOrder) {}
+    // bytesTotal counts the stored bytes of every room of the server; this room keeps its share in it.
+    Room(uint64_t id, std::string name, const platform::RoomOptions& options, uint64_t createdOrder,
+         size_t& bytesTotal)
+        : id_(id), name_(std::move(name)), options_(options), createdOrder_(createdOrder), bytesTotal_(bytesTotal) {}
+    ~Room() { bytesTotal_ -= bufferedBytes_; }
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
 
     uint64_t Id() const { return id_; }
     const std::string& Name() const { return name_; }
     const platform::RoomOptions& Options() const { return options_; }
     uint64_t CreatedOrder() const { return createdOrder_; }
     bool IsFull() const { return options_.maxPlayers > 0 && int32_t(members_.size()) >= options_.maxPlayers; }
-    // Open, visible and not full: a random join may pick it.
-    bool AcceptsRandomJoin() const { return options_.isOpen && options_.isVisible && !IsFull(); }
+    // Open, visible, not full, and someone there to play with (not every seat away): a random join may pick it.
+    bool AcceptsRandomJoin() const { return options_.isOpen && options_.isVisible && !IsFull() && AnyoneConnected(); }
+    bool AnyoneConnected() const {
+        for (const RoomMember& m : members_)
+            if (!m.away) return true;
+        return false;
+    }
     bool IsEmpty() const { return members_.empty(); }
     const std::vector<RoomMember>& Members() const { return members_; }
+    std::vector<RoomMember>& Members() { return members_; }
+    // The game version of its players: a seat is only taken back by the same version.
+    const std::string& GameVersion() const { return gameVersion_; }
+    void SetGameVersion(std::string version) { gameVersion_ = std::move(version); }
     int32_t MasterActor() const { return masterActor_; }
     const RoomMember* FindMember(int32_t actor) const;
+    RoomMember* FindMember(int32_t actor);
 
-    // Adds a member with the next actor number (from 1); the first becomes master.
-    int32_t AddMember(ConnectionId connection);
+    // Adds a member with the next actor number (from 1) and its seat token; the first becomes master.
+    int32_t AddMember(ConnectionId connection, const net::SeatToken& token);
     // Removes the member; the lowest remaining actor becomes master if the master left.
     void RemoveMember(int32_t actor);
 
     const std::list<BufferedItem>& Buffer() const { return buffer_; }
     size_t BufferSize() const { return buffer_.size(); }
+    // Bytes of the stored messages.
+    size_t BufferedBytes() const { return bufferedBytes_; }
+    // The change in stored bytes if this item were stored (negative when it replaces a larger one).
+    int64_t GrowthInBytes(const BufferedItem& item) const;
     // Stores an item; a replace-latest call first drops the stored one of the same view and method.
     void AddBuffered(BufferedItem item);
     // True when storing this item would add to the buffer rather than replace.
@@ -82,6 +118,9 @@ private:
     std::string name_;
     platform::RoomOptions options_;
     uint64_t createdOrder_;
+    std::string gameVersion_;
+    size_t& bytesTotal_;
+    size_t bufferedBytes_ = 0;
     std::vector<RoomMember> members_;  // ascending actor numbers
     int32_t nextActor_ = 1;
     int32_t masterActor_ = 0;

@@ -23,13 +23,17 @@ bool InActorRange(int32_t viewId, int32_t actor) {
     return viewId > actor * platform::kViewIdsPerActor && viewId < (actor + 1) * platform::kViewIdsPerActor;
 }
 
+int32_t Milliseconds(double seconds) { return int32_t(std::clamp(seconds, 0.0, 2.0e6) * 1000.0 + 0.5); }
+
 }  // namespace
 
-ServerCore::ServerCore(Outbox& outbox, ServerLimits limits) : outbox_(outbox), limits_(limits) {}
+ServerCore::ServerCore(Outbox& outbox, ServerLimits limits)
+    : outbox_(outbox), limits_(limits), instanceId_(NewInstanceId()) {}
 
 void ServerCore::OnConnected(ConnectionId connection, std::string_view address, double now) {
+    now_ = std::max(now_, now);
     Connection c{connection, std::string(address), false, {}, {}, false, {}, 0, 0,
-                 TokenBucket(limits_.messagesPerSecond, limits_.messageBurst), 0, now};
+                 TokenBucket(limits_.messagesPerSecond, limits_.messageBurst), 0, now, false};
     connections_.emplace(connection, std::move(c));
     stats_.connections = int64_t(connections_.size());
 }
@@ -38,12 +42,16 @@ bool ServerCore::OnMessage(ConnectionId connection, std::span<const uint8_t> byt
     auto found = connections_.find(connection);
     if (found == connections_.end()) return false;
     Connection& c = found->second;
+    now_ = std::max(now_, now);
     ++stats_.messagesIn;
     ++c.messagesIn;
     if (!c.bucket.Take(now)) return Fail(c, "message rate exceeded");
     net::DecodeResult decoded = net::Decode(bytes);
     if (!decoded.message) return Fail(c, "malformed message: " + decoded.error);
-    return Handle(c, *decoded.message);
+    bool ok = Handle(c, *decoded.message);
+    // A seat away that overflowed while this message was relayed is given up now, outside the relay.
+    if (!overflowed_.empty()) DropExpiredSeats();
+    return ok;
 }
 
 bool ServerCore::Handle(Connection& c, net::Message& message) {
@@ -61,9 +69,11 @@ bool ServerCore::Handle(Connection& c, net::Message& message) {
         return true;
     }
     if (std::holds_alternative<net::JoinRandomRoom>(message)) return OnJoinRandom(c);
+    if (auto* m = std::get_if<net::JoinReservedRoom>(&message)) return OnJoinReserved(c, *m);
     if (auto* m = std::get_if<net::CreateRoom>(&message)) return OnCreateRoom(c, *m);
     if (std::holds_alternative<net::LeaveRoom>(message)) {
         if (c.roomId == 0) return Fail(c, "leave while not in a room");
+        // A leave on purpose gives the seat up at once: nothing is held.
         LeaveRoom(c);
         Send(c.id, net::RoomLeft{});
         return true;
@@ -72,6 +82,11 @@ bool ServerCore::Handle(Connection& c, net::Message& message) {
     if (auto* m = std::get_if<net::Instantiate>(&message)) return OnInstantiate(c, *m);
     if (auto* m = std::get_if<net::Destroy>(&message)) return OnDestroy(c, *m);
     if (auto* m = std::get_if<net::SendSync>(&message)) return OnSync(c, *m);
+    if (auto* m = std::get_if<net::Rejoin>(&message)) return OnRejoin(c, *m);
+    if (auto* m = std::get_if<net::CountEvent>(&message)) {
+        OnCountEvent(*m);
+        return true;
+    }
     if (std::holds_alternative<net::StatsRequest>(message)) {
         Send(c.id, net::StatsReport{stats_.Format().substr(0, net::kMaxTextBytes)});
         return true;
@@ -86,8 +101,8 @@ bool ServerCore::OnHello(Connection& c, const net::Hello& m) {
     c.greeted = true;
     c.gameVersion = m.gameVersion;
     c.playerName = m.playerName;
-    int32_t count = ++playersByVersion_[c.gameVersion];
-    Send(c.id, net::Welcome{net::kProtocolVersion, count});
+    ++playersByVersion_[c.gameVersion];
+    Send(c.id, net::Welcome{net::kProtocolVersion, PlayersOnMaster(c.gameVersion), instanceId_});
     return true;
 }
 
@@ -97,8 +112,86 @@ std::string ServerCore::LobbyKeyFor(const Connection& c) const {
     return c.gameVersion + "\n\n" + std::to_string(int(platform::LobbyType::defaultType));
 }
 
+void ServerCore::SetDirectory(SharedDirectory* directory) {
+    directory_ = directory;
+    if (directory_ == nullptr) return;
+    for (const auto& [key, lobby] : lobbies_)
+        for (uint64_t id : lobby.roomsOldestFirst) {
+            const Room& room = *rooms_.at(id);
+            directory_->AddRoom(key, id, 0);
+            PublishSeats(room);
+        }
+}
+
+void ServerCore::PublishSeats(const Room& room) {
+    if (directory_ == nullptr) return;
+    int32_t free = 0;
+    if (room.AcceptsRandomJoin()) {
+        int32_t members = int32_t(room.Members().size());
+        free = room.Options().maxPlayers > 0 ? room.Options().maxPlayers - members : 255 - members;
+    }
+    directory_->SetFreeSeats(room.Id(), std::max(free, 0));
+}
+
 bool ServerCore::OnJoinRandom(Connection& c) {
     if (c.roomId != 0) return Fail(c, "random join while in a room");
+    if (directory_ == nullptr) return JoinOldestLocalRoom(c);
+    if (c.awaitingDirectory) return true;  // the answer to the first ask is on its way
+    c.awaitingDirectory = true;
+    ConnectionId id = c.id;
+    directory_->ReserveOldest(LobbyKeyFor(c), [this, id](SharedDirectory::Reservation seat) {
+        auto found = connections_.find(id);
+        if (found == connections_.end()) return;  // gone while the directory answered
+        Connection& joiner = found->second;
+        joiner.awaitingDirectory = false;
+        if (joiner.roomId != 0) return;
+        if (seat.found && seat.node != directory_->NodeId()) {
+            Send(joiner.id, net::GoToNode{seat.address, seat.token});
+            return;
+        }
+        if (seat.found) {
+            auto room = rooms_.find(seat.roomId);
+            if (room != rooms_.end() && room->second->AcceptsRandomJoin()) {
+                JoinRoom(joiner, *room->second);
+                return;
+            }
+        }
+        // Without the directory, or with its view a moment behind, this node's own rooms still serve.
+        JoinOldestLocalRoom(joiner);
+    });
+    return true;
+}
+
+bool ServerCore::OnJoinReserved(Connection& c, const net::JoinReservedRoom& m) {
+    if (c.roomId != 0) return Fail(c, "reserved join while in a room");
+    if (directory_ == nullptr) {
+        Send(c.id, net::JoinRandomFailed{net::kNoMatchFound, "this server shares no room directory"});
+        return true;
+    }
+    if (c.awaitingDirectory) return true;
+    c.awaitingDirectory = true;
+    ConnectionId id = c.id;
+    directory_->ClaimReservation(m.reservation, [this, id](SharedDirectory::Claim claim) {
+        auto found = connections_.find(id);
+        if (found == connections_.end()) return;
+        Connection& joiner = found->second;
+        joiner.awaitingDirectory = false;
+        if (joiner.roomId != 0) return;
+        auto room = claim.accepted ? rooms_.find(claim.roomId) : rooms_.end();
+        if (room == rooms_.end() || room->second->IsFull()) {
+            std::string reason = claim.accepted ? "the reserved room is gone or full" : claim.reason;
+            Log("server: connection " + std::to_string(joiner.id) + " from " + joiner.address +
+                ": reservation refused: " + reason);
+            ++stats_.rejectsByReason["reservation refused"];
+            Send(joiner.id, net::JoinRandomFailed{net::kNoMatchFound, "reservation refused: " + reason});
+            return;
+        }
+        JoinRoom(joiner, *room->second);
+    });
+    return true;
+}
+
+bool ServerCore::JoinOldestLocalRoom(Connection& c) {
     auto lobby = lobbies_.find(LobbyKeyFor(c));
     if (lobby != lobbies_.end()) {
         for (uint64_t id : lobby->second.roomsOldestFirst) {
@@ -127,27 +220,44 @@ bool ServerCore::OnCreateRoom(Connection& c, const net::CreateRoom& m) {
         return true;
     }
     uint64_t id = nextRoomId_++;
-    auto room = std::make_unique<Room>(id, name, m.options, id);
+    platform::RoomOptions options = m.options;
+    // No limit, or one above what a room-joined notice can list, is that bound.
+    if (options.maxPlayers <= 0 || options.maxPlayers > limits_.maxPlayersPerRoom)
+        options.maxPlayers = limits_.maxPlayersPerRoom;
+    auto room = std::make_unique<Room>(id, name, options, id, bufferedBytesTotal_);
+    room->SetGameVersion(c.gameVersion);
     Room& ref = *room;
     rooms_.emplace(id, std::move(room));
     lobby.roomsOldestFirst.push_back(id);
     lobby.roomsByName.emplace(name, id);
     stats_.rooms = int64_t(rooms_.size());
+    if (directory_ != nullptr) directory_->AddRoom(key, id, 0);
     Log("server: room \"" + Printable(name) + "\" created by connection " + std::to_string(c.id) + " (max players " +
-        std::to_string(m.options.maxPlayers) + ")");
+        std::to_string(options.maxPlayers) + ")");
     JoinRoom(c, ref);
     return true;
 }
 
 void ServerCore::JoinRoom(Connection& c, Room& room) {
-    c.actor = room.AddMember(c.id);
+    net::SeatToken token = NewSeatToken();
+    c.actor = room.AddMember(c.id, token);
     c.roomId = room.Id();
+    seats_.emplace(token, SeatRef{room.Id(), c.actor});
+    SendToOthers(room, c.actor, Share(net::PlayerEntered{c.actor}), Keep::no);
+    SendRoomState(c, room, token);
+    PublishSeats(room);
+}
+
+void ServerCore::SendRoomState(const Connection& c, Room& room, const net::SeatToken& token) {
     net::RoomJoined joined{room.Name(), c.actor, room.MasterActor(), {}};
     for (const RoomMember& m : room.Members()) joined.actors.push_back(m.actor);
     Send(c.id, joined);
-    SendToOthers(room, c.actor, Share(net::PlayerEntered{c.actor}));
     // The joiner sees stored items before any live traffic, in the order they were made.
     for (const BufferedItem& item : room.Buffer()) Send(c.id, item.bytes);
+    for (const RoomMember& m : room.Members())
+        if (m.away) Send(c.id, net::PlayerAway{m.actor, Milliseconds(m.away->until - now_)});
+    // Last: for a rejoiner it marks the end of the room's state; what it missed follows.
+    Send(c.id, net::SeatTokenIssued{token, Milliseconds(limits_.rejoinGraceSeconds)});
 }
 
 Room* ServerCore::RoomOf(const Connection& c) {
@@ -161,22 +271,124 @@ void ServerCore::LeaveRoom(Connection& c) {
     int32_t actor = c.actor;
     c.roomId = 0;
     c.actor = 0;
-    if (room == nullptr) return;
-    room->RemoveMember(actor);
-    std::vector<int32_t> views = room->RemoveItemsOf(actor);
-    for (int32_t v : views) SendToOthers(*room, actor, Share(net::DestroyDelivered{v}));
-    SendToOthers(*room, actor, Share(net::PlayerLeft{actor, room->MasterActor()}));
-    if (!room->IsEmpty()) return;
+    if (room != nullptr) RemoveSeat(*room, actor);
+}
+
+void ServerCore::RemoveSeat(Room& room, int32_t actor) {
+    if (RoomMember* member = room.FindMember(actor)) {
+        seats_.erase(member->token);
+        if (member->away) --stats_.seatsAway;
+    }
+    room.RemoveMember(actor);
+    std::vector<int32_t> views = room.RemoveItemsOf(actor);
+    for (int32_t v : views) SendToOthers(room, actor, Share(net::DestroyDelivered{v}), Keep::no);
+    SendToOthers(room, actor, Share(net::PlayerLeft{actor, room.MasterActor()}), Keep::no);
+    if (!room.IsEmpty()) return PublishSeats(room);
+    if (directory_ != nullptr) directory_->RemoveRoom(room.Id());
     for (auto& [key, lobby] : lobbies_) {
-        auto byName = lobby.roomsByName.find(room->Name());
-        if (byName == lobby.roomsByName.end() || byName->second != room->Id()) continue;
+        auto byName = lobby.roomsByName.find(room.Name());
+        if (byName == lobby.roomsByName.end() || byName->second != room.Id()) continue;
         lobby.roomsByName.erase(byName);
-        std::erase(lobby.roomsOldestFirst, room->Id());
+        std::erase(lobby.roomsOldestFirst, room.Id());
         if (lobby.roomsByName.empty()) lobbies_.erase(key);
         break;
     }
-    rooms_.erase(room->Id());
+    rooms_.erase(room.Id());
     stats_.rooms = int64_t(rooms_.size());
+}
+
+void ServerCore::HoldSeat(Connection& c, Room& room) {
+    RoomMember* member = room.FindMember(c.actor);
+    if (member == nullptr) return;
+    member->connection = 0;
+    member->away = std::make_unique<AwaySeat>(AwaySeat{now_ + limits_.rejoinGraceSeconds, c.bucket, {}, {}, 0});
+    ++stats_.seatsAway;
+    Log("server: room \"" + Printable(room.Name()) + "\" holds actor " + std::to_string(c.actor) + " for " +
+        std::to_string(Milliseconds(limits_.rejoinGraceSeconds)) + " ms");
+    SendToOthers(room, c.actor, Share(net::PlayerAway{c.actor, Milliseconds(limits_.rejoinGraceSeconds)}), Keep::no);
+    c.roomId = 0;
+    c.actor = 0;
+}
+
+void ServerCore::DropExpiredSeats() {
+    std::vector<SeatRef> expired = std::move(overflowed_);
+    overflowed_.clear();
+    for (const auto& [id, room] : rooms_)
+        for (const RoomMember& m : room->Members())
+            if (m.away && m.away->until <= now_) expired.push_back({id, m.actor});
+    for (const SeatRef& seat : expired) {
+        auto found = rooms_.find(seat.roomId);
+        if (found == rooms_.end()) continue;
+        Room& room = *found->second;
+        const RoomMember* member = room.FindMember(seat.actor);
+        if (member == nullptr || !member->away) continue;
+        bool overflow = member->away->until > now_;
+        ++stats_.seatsExpired;
+        Log("server: room \"" + Printable(room.Name()) + "\" gives up actor " + std::to_string(seat.actor) + ": " +
+            (overflow ? "too much traffic kept for it" : "its grace ran out"));
+        RemoveSeat(room, seat.actor);
+    }
+}
+
+bool ServerCore::OnRejoin(Connection& c, const net::Rejoin& m) {
+    if (c.roomId != 0) return RefuseRejoin(c, net::kRejoinWrongGame, "already in a room");
+    auto& tries = rejoinsByAddress_.try_emplace(c.address, AddressRejoins{TokenBucket(limits_.rejoinsPerSecond,
+                                                                                        limits_.rejoinBurst),
+                                                                            now_})
+                      .first->second;
+    tries.lastTry = now_;
+    if (!tries.bucket.Take(now_)) return RefuseRejoin(c, net::kRejoinTooManyAttempts, "too many attempts");
+    auto seat = seats_.find(m.token);
+    if (seat == seats_.end()) return RefuseRejoin(c, net::kRejoinUnknownSeat, "unknown or expired seat");
+    auto roomFound = rooms_.find(seat->second.roomId);
+    RoomMember* member = roomFound == rooms_.end() ? nullptr : roomFound->second->FindMember(seat->second.actor);
+    if (member == nullptr) return RefuseRejoin(c, net::kRejoinUnknownSeat, "unknown or expired seat");
+    Room& room = *roomFound->second;
+    if (room.GameVersion() != c.gameVersion) return RefuseRejoin(c, net::kRejoinWrongGame, "wrong game version or room");
+    if (!member->away) return RefuseRejoin(c, net::kRejoinSeatConnected, "seat is connected");
+
+    std::unique_ptr<AwaySeat> away = std::move(member->away);
+    member->connection = c.id;
+    --stats_.seatsAway;
+    ++stats_.rejoins;
+    c.roomId = room.Id();
+    c.actor = member->actor;
+    // Dropping and coming back does not refill the message budget.
+    c.bucket = away->bucket;
+    Log("server: room \"" + Printable(room.Name()) + "\" actor " + std::to_string(c.actor) +
+        " rejoined on connection " + std::to_string(c.id));
+    SendRoomState(c, room, member->token);
+    for (const SharedBytes& bytes : away->missed) Send(c.id, bytes);
+    SendToOthers(room, c.actor, Share(net::PlayerBack{c.actor}), Keep::no);
+    return true;
+}
+
+bool ServerCore::RefuseRejoin(Connection& c, int16_t code, const std::string& reason) {
+    ++stats_.rejoinsRefusedByReason[reason];
+    // The token itself is never logged.
+    LogError("server: connection " + std::to_string(c.id) + " from " + c.address + " rejoin refused: " + reason);
+    Send(c.id, net::RejoinFailed{code, reason});
+    return true;
+}
+
+void ServerCore::OnCountEvent(const net::CountEvent& m) {
+    std::string name = Printable(m.name);
+    if (stats_.eventsByName.count(name) == 0 && stats_.eventsByName.size() >= limits_.maxCountedEventNames)
+        name = "other";
+    ++stats_.eventsByName[name];
+}
+
+bool ServerCore::BufferFull(Connection& c, const Room& room, const BufferedItem& item) {
+    const char* reason = nullptr;
+    int64_t growth = room.GrowthInBytes(item);
+    if (room.WouldGrow(item) && room.BufferSize() >= limits_.maxBufferedPerRoom) reason = "room buffer full";
+    else if (growth > 0 && room.BufferedBytes() + size_t(growth) > limits_.maxBufferedBytesPerRoom)
+        reason = "room buffer over its byte limit";
+    else if (growth > 0 && bufferedBytesTotal_ + size_t(growth) > limits_.maxBufferedBytesTotal)
+        reason = "server buffer memory full";
+    if (reason == nullptr) return false;
+    Fail(c, reason);
+    return true;
 }
 
 bool ServerCore::OnRpc(Connection& c, net::SendRpc& m) {
@@ -187,17 +399,18 @@ bool ServerCore::OnRpc(Connection& c, net::SendRpc& m) {
     SharedBytes bytes = Share(net::RpcDelivered{c.actor, m.viewId, std::move(m.method), std::move(m.args)});
     if (buffered) {
         BufferedItem item{BufferedItem::Kind::call, c.actor, m.viewId, std::move(method), {}, m.replaceLatest, bytes};
-        if (room->WouldGrow(item) && room->BufferSize() >= limits_.maxBufferedPerRoom)
-            return Fail(c, "room buffer full");
+        if (BufferFull(c, *room, item)) return false;
         room->AddBuffered(std::move(item));
     }
+    // A stored call reaches a seat away through the replay when it rejoins; a live one is kept for it.
+    Keep keep = buffered ? Keep::no : Keep::yes;
     if (m.target == RpcTarget::actor) {
         // The sender already ran a call addressed to itself.
         if (m.targetActor == c.actor) return true;
-        if (const RoomMember* target = room->FindMember(m.targetActor)) Send(target->connection, bytes);
+        if (RoomMember* target = room->FindMember(m.targetActor)) SendToMember(*room, *target, bytes, keep);
         return true;
     }
-    SendToOthers(*room, c.actor, bytes);
+    SendToOthers(*room, c.actor, bytes, keep);
     return true;
 }
 
@@ -209,11 +422,12 @@ bool ServerCore::OnInstantiate(Connection& c, net::Instantiate& m) {
         if (!InActorRange(v, c.actor)) return Fail(c, "creation with a view id of another actor");
         if (room->HasView(v)) return Fail(c, "creation with a view id in use");
     }
-    if (room->BufferSize() >= limits_.maxBufferedPerRoom) return Fail(c, "room buffer full");
     platform::InstantiateInfo info{std::move(m.templateName), m.position, m.rotation, m.group, c.actor, m.viewIds};
     SharedBytes bytes = Share(net::InstantiateDelivered{info});
-    room->AddBuffered({BufferedItem::Kind::creation, c.actor, m.viewIds.front(), {}, std::move(m.viewIds), false, bytes});
-    SendToOthers(*room, c.actor, bytes);
+    BufferedItem item{BufferedItem::Kind::creation, c.actor, m.viewIds.front(), {}, std::move(m.viewIds), false, bytes};
+    if (BufferFull(c, *room, item)) return false;
+    room->AddBuffered(std::move(item));
+    SendToOthers(*room, c.actor, bytes, Keep::no);
     return true;
 }
 
@@ -223,10 +437,11 @@ bool ServerCore::OnDestroy(Connection& c, const net::Destroy& m) {
     SharedBytes bytes = Share(net::DestroyDelivered{m.viewId});
     if (m.viewId > 0 && m.viewId < platform::kViewIdsPerActor) {
         if (c.actor != room->MasterActor()) return Fail(c, "scene object destroyed by a client that is not the master");
-        if (room->BufferSize() >= limits_.maxBufferedPerRoom) return Fail(c, "room buffer full");
+        BufferedItem item{BufferedItem::Kind::sceneDestruction, 0, m.viewId, {}, {}, false, bytes};
+        if (BufferFull(c, *room, item)) return false;
         room->RemoveCallsTo(m.viewId);
-        room->AddBuffered({BufferedItem::Kind::sceneDestruction, 0, m.viewId, {}, {}, false, bytes});
-        SendToOthers(*room, c.actor, bytes);
+        room->AddBuffered(std::move(item));
+        SendToOthers(*room, c.actor, bytes, Keep::no);
         return true;
     }
     const BufferedItem* creation = room->FindCreation(m.viewId);
@@ -237,14 +452,15 @@ bool ServerCore::OnDestroy(Connection& c, const net::Destroy& m) {
     }
     if (creation->ownerActor != c.actor) return Fail(c, "object destroyed by a client that did not create it");
     room->RemoveCreation(m.viewId);
-    SendToOthers(*room, c.actor, bytes);
+    // A seat away learns of it from the replay, which no longer holds the creation.
+    SendToOthers(*room, c.actor, bytes, Keep::no);
     return true;
 }
 
 bool ServerCore::OnSync(Connection& c, const net::SendSync& m) {
     Room* room = RoomOf(c);
     if (room == nullptr) return Fail(c, "sync while not in a room");
-    SendToOthers(*room, c.actor, Share(net::SyncDelivered{c.actor, m.viewId, m.state}));
+    SendToOthers(*room, c.actor, Share(net::SyncDelivered{c.actor, m.viewId, m.state}), Keep::newestOfView, m.viewId);
     return true;
 }
 
@@ -255,9 +471,36 @@ void ServerCore::Send(ConnectionId to, const SharedBytes& bytes) {
 
 void ServerCore::Send(ConnectionId to, const net::Message& message) { Send(to, Share(message)); }
 
-void ServerCore::SendToOthers(const Room& room, int32_t exceptActor, const SharedBytes& bytes) {
-    for (const RoomMember& m : room.Members())
-        if (m.actor != exceptActor) Send(m.connection, bytes);
+void ServerCore::SendToOthers(Room& room, int32_t exceptActor, const SharedBytes& bytes, Keep keep, int32_t viewId) {
+    for (RoomMember& m : room.Members())
+        if (m.actor != exceptActor) SendToMember(room, m, bytes, keep, viewId);
+}
+
+void ServerCore::SendToMember(Room& room, RoomMember& member, const SharedBytes& bytes, Keep keep, int32_t viewId) {
+    if (!member.away) {
+        Send(member.connection, bytes);
+        return;
+    }
+    AwaySeat& away = *member.away;
+    if (keep == Keep::no || away.missedBytes > limits_.maxMissedBytesPerSeat) return;
+    if (keep == Keep::newestOfView) {
+        auto found = away.syncOfView.find(viewId);
+        if (found != away.syncOfView.end()) {
+            away.missedBytes -= (*found->second)->size();
+            away.missed.erase(found->second);
+        }
+        away.missed.push_back(bytes);
+        away.syncOfView[viewId] = std::prev(away.missed.end());
+    } else {
+        away.missed.push_back(bytes);
+    }
+    away.missedBytes += bytes->size();
+    if (away.missedBytes > limits_.maxMissedBytesPerSeat) {
+        // Given up after the current message, outside the loop that relays it.
+        away.missed.clear();
+        away.syncOfView.clear();
+        overflowed_.push_back({room.Id(), member.actor});
+    }
 }
 
 bool ServerCore::Fail(Connection& c, const std::string& reason) {
@@ -277,13 +520,16 @@ void ServerCore::Reject(ConnectionId connection, const std::string& reason) {
     outbox_.Close(connection, reason);
 }
 
-void ServerCore::OnDisconnected(ConnectionId connection, std::string_view reason) {
+void ServerCore::OnDisconnected(ConnectionId connection, std::string_view reason, double now) {
     auto found = connections_.find(connection);
     if (found == connections_.end()) return;
-    const Connection& c = found->second;
+    if (now >= 0) now_ = std::max(now_, now);
+    Connection& c = found->second;
     Log("server: connection " + std::to_string(connection) + " from " + c.address + " (\"" + Printable(c.playerName) +
         "\", version \"" + Printable(c.gameVersion) + "\", " + std::to_string(c.messagesIn) + " messages) closed: " +
         std::string(reason));
+    // Dropped without a leave: the seat waits for its player.
+    if (Room* room = RoomOf(c); room != nullptr && limits_.rejoinGraceSeconds > 0) HoldSeat(c, *room);
     Forget(connection);
 }
 
@@ -299,7 +545,26 @@ void ServerCore::Forget(ConnectionId connection) {
 
 int32_t ServerCore::PlayersOnMaster(const std::string& gameVersion) const {
     auto found = playersByVersion_.find(gameVersion);
-    return found == playersByVersion_.end() ? 0 : found->second;
+    int32_t local = found == playersByVersion_.end() ? 0 : found->second;
+    if (directory_ == nullptr) return local;
+    // The shared count is a heartbeat old: never show fewer than this node holds now.
+    std::map<std::string, int32_t> global = directory_->GlobalPlayerCounts();
+    auto shared = global.find(gameVersion);
+    return shared == global.end() ? local : std::max(local, shared->second);
+}
+
+std::map<std::pair<std::string, std::string>, int64_t> ServerCore::PlayersPerLobby() const {
+    std::map<std::pair<std::string, std::string>, int64_t> players;
+    for (const auto& [id, c] : connections_) {
+        if (!c.greeted || (!c.inLobby && c.roomId == 0)) continue;
+        // The key is "version\nname\ntype"; the default lobby has no name of its own.
+        std::string key = LobbyKeyFor(c);
+        size_t first = key.find('\n');
+        size_t second = key.find('\n', first + 1);
+        std::string name = first == std::string::npos ? std::string() : key.substr(first + 1, second - first - 1);
+        ++players[{c.gameVersion, name}];
+    }
+    return players;
 }
 
 void ServerCore::CountRefused(const std::string& reason, std::string_view address) {
@@ -308,16 +573,23 @@ void ServerCore::CountRefused(const std::string& reason, std::string_view addres
 }
 
 void ServerCore::Tick(double now) {
+    now_ = std::max(now_, now);
+    DropExpiredSeats();
+    // Addresses that have not tried a rejoin for a minute start afresh.
+    std::erase_if(rejoinsByAddress_, [this](const auto& entry) { return now_ - entry.second.lastTry > 60.0; });
     std::vector<ConnectionId> silent;
     for (const auto& [id, c] : connections_)
         if (!c.greeted && now - c.connectedAt > limits_.helloTimeoutSeconds) silent.push_back(id);
     for (ConnectionId id : silent) Reject(id, "hello time-out");
+    if (directory_ != nullptr) directory_->SetPlayerCounts(playersByVersion_);
+    std::map<std::string, int32_t> counts;
+    for (const auto& [version, local] : playersByVersion_) counts[version] = PlayersOnMaster(version);
     std::map<std::string, SharedBytes> changed;
-    for (const auto& [version, count] : playersByVersion_) {
+    for (const auto& [version, count] : counts) {
         auto last = lastSentCount_.find(version);
         if (last == lastSentCount_.end() || last->second != count) changed[version] = Share(net::PlayersOnMaster{count});
     }
-    lastSentCount_ = playersByVersion_;
+    lastSentCount_ = counts;
     if (changed.empty()) return;
     for (const auto& [id, c] : connections_) {
         if (!c.greeted) continue;

@@ -25,6 +25,14 @@ struct ServerSettings {
     // With no connection open for this long the server stops by itself (seconds; 0 never).
     // The game's own local server uses it, so it does not outlive the windows that use it.
     double exitWhenIdleSeconds = 0.0;
+    // Port of the metrics endpoint (GET /metrics, Prometheus text) on the bind
+    // address; -1 serves none, 0 picks a free port.
+    int metricsPort = -1;
+    // A room directory shared with other nodes ("redis://HOST:PORT"; empty: this node alone),
+    // this node's id there and the HOST:PORT players are sent to when a seat here is theirs.
+    std::string directoryUrl;
+    std::string nodeId;
+    std::string publicAddress;
 };
 
 class WebSocketServer {
@@ -38,6 +46,8 @@ public:
     bool Start();
     // The port actually bound (useful with port 0); valid after Start.
     uint16_t Port() const;
+    // The metrics endpoint's port, 0 when it serves none; valid after Start.
+    uint16_t MetricsPort() const;
     // Stops on SIGINT or SIGTERM and logs the stats on SIGUSR1.
     void HandleSignals();
     // Runs the event loop on the calling thread until Stop.

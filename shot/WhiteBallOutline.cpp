@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "computer/BallAI.h"
-#include "computer/WhiteBallLauncherAI.h"
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
 #include "engine/physics/Collider.h"
-#include "shot/Ball.h"
-#include "shot/WhiteBallLauncher.h"
+#include "shot/TableBall.h"
 
 namespace pool {
 
@@ -23,12 +19,12 @@ void SetLine(LineRenderer* line, Vector3 a, Vector3 b) {
     line->SetPosition(1, b);
 }
 
+constexpr float kRadToDeg = 57.29578f;
+
 // The object ball (online or computer match) a collider belongs to. The cue
 // ball is never one: a ghost ball close in front of it overlaps it too.
 GameObject* BallObject(Collider& collider) {
-    if (BallAI* ball = collider.gameObject().GetComponentInParent<BallAI>())
-        return ball->IsWhite() ? nullptr : &ball->gameObject();
-    if (Ball* ball = collider.gameObject().GetComponentInParent<Ball>())
+    if (TableBall* ball = collider.gameObject().GetComponentInParent<TableBall>())
         return ball->IsWhite() ? nullptr : &ball->gameObject();
     return nullptr;
 }
@@ -50,40 +46,27 @@ WhiteBallOutline::Deflection WhiteBallOutline::Deflect(Vector2 p, Vector2 q, Vec
     float vLength = v.Magnitude();
     if (vLength > 0.0f) {
         float cosine = std::clamp(Dot(n, v) / (std::sqrt(nn) * vLength), -1.0f, 1.0f);
-        d.angle = std::acos(cosine) * WhiteBallLauncherAI::kRadToDeg;
+        d.angle = std::acos(cosine) * kRadToDeg;
         d.farSide = d.angle < kDetachAngle;
     }
     return d;
 }
 
-void WhiteBallOutline::Start() {
-    WballLauncher_AI = scene().FindFirst<WhiteBallLauncherAI>(true);
-    if (!WballLauncher) WballLauncher = scene().FindFirst<WhiteBallLauncher>(true);
-    line1 = gameObject().GetComponent<LineRenderer>();
-}
+void WhiteBallOutline::Start() { line1 = gameObject().GetComponent<LineRenderer>(); }
 
 void WhiteBallOutline::OnTriggerStay(Collider& other) {
     GameObject* ball = BallObject(other);
     if (!ball) return;
-    Vector3 velocity;
-    if (WhiteBallLauncherAI* launcher = WballLauncher_AI.Get())
-        velocity = launcher->CalculateVelocity(1.0f);
-    else if (WhiteBallLauncher* online = WballLauncher.Get())
-        velocity = online->CalculateVelocity(1.0f);
-    else
-        return;
+    Component* launcher = launcher_.Get();
+    if (!launcher) return;
+    Vector3 velocity = velocity_(*launcher);
     Vector3 ghost = transform().position();
     Vector3 target = ball->transform.position();
     Vector2 p{ghost.x, ghost.z};
     Vector2 q{target.x, target.z};
     Deflection d = Deflect(p, q, {velocity.x, velocity.z}, ballRestitution);
     if (!d.valid) return;
-    if (d.farSide) {
-        if (WhiteBallLauncherAI* launcher = WballLauncher_AI.Get())
-            launcher->Detach();
-        else if (WhiteBallLauncher* online = WballLauncher.Get())
-            online->Detach();
-    }
+    if (d.farSide) detach_(*launcher);
     SetLine(line1.Get(), {p.x, kLineHeight, p.y}, {p.x + d.cue.x, kLineHeight, p.y + d.cue.y});
     SetLine(ball->GetComponent<LineRenderer>(), {q.x, kLineHeight, q.y},
             {q.x + d.object.x, kLineHeight, q.y + d.object.y});

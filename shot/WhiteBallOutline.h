@@ -1,7 +1,9 @@
 #pragma once
 // The ghost ball "White Ball Outline": while it overlaps a ball it draws where
 // the cue ball and that ball go after the contact, and it drops the snap when
-// it sits on the far side of the ball.
+// it sits on the far side of the ball. It works for either match kind: the
+// match's scene builder hands it that match's launcher with Follow(), so this
+// shared piece never names a match's type.
 #include "common/Vector3.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -9,13 +11,17 @@
 
 namespace pool {
 
-class WhiteBallLauncher;
-class WhiteBallLauncherAI;
-
 class WhiteBallOutline : public Component {
 public:
-    Handle<WhiteBallLauncherAI> WballLauncher_AI;  // the computer match's, if the scene has one
-    Handle<WhiteBallLauncher> WballLauncher;       // the online match's
+    // The launcher whose shot the lines preview. Launcher is either match's
+    // cue-ball launcher: anything with CalculateVelocity(power) and Detach().
+    template <class Launcher>
+    void Follow(Launcher* launcher) {
+        launcher_ = launcher;
+        velocity_ = [](Component& l) { return static_cast<Launcher&>(l).CalculateVelocity(1.0f); };
+        detach_ = [](Component& l) { static_cast<Launcher&>(l).Detach(); };
+    }
+
     Handle<LineRenderer> line1;  // the cue ball's deflection line
     // Restitution of a ball-to-ball contact on this table. Of the shot's part
     // along the line of centres, (1 + e) / 2 goes to the object ball and the
@@ -41,6 +47,11 @@ public:
         bool valid = false;
     };
     static Deflection Deflect(Vector2 p, Vector2 q, Vector2 v, float restitution = 1.0f);
+
+private:
+    Handle<Component> launcher_;
+    Vector3 (*velocity_)(Component&) = nullptr;  // the shot at full power
+    void (*detach_)(Component&) = nullptr;       // drops the snap onto a ball
 };
 
 }  // namespace pool

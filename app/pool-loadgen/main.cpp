@@ -1,7 +1,8 @@
 // pool-loadgen: simulated player pairs against a pool-server on this machine.
 // Each pair connects, joins a lobby, creates or random-joins a two-player
 // room, then exchanges remote calls and sync at game-like rates, and leaves.
-// Prints throughput, round-trip percentiles and errors.
+// Prints throughput, round-trip percentiles and errors. Rates are divided by
+// the seconds actually measured, which near saturation run past those asked.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,7 +37,24 @@ struct Options {
     int threads = 2;
     bool idle = false;  // only connect and hold (memory per idle client)
     int serverPid = 0;
+    // "frames": every client sends at --fps; "match": the traffic of an online
+    // match (aim, shot, balls streamed while they move, rest), see MatchTraffic.
+    bool matchMix = false;
+    // Clients sleep on their sockets until traffic or their next send is due, as
+    // a game does; otherwise each thread polls its clients in a busy loop.
+    bool waitOnSockets = false;
 };
+
+// The online match's traffic, from the game's measured figures: the player on
+// turn aims for kAimSeconds sending its turn-timer setter 9 times a second; the
+// shot is one call to all; then the leader streams the moving balls' states for
+// kMovingSeconds (about 52 states a second), sends every ball's state at rest,
+// and the other peer answers with its table hash; the turn passes.
+constexpr double kAimSeconds = 3.0;
+constexpr double kMovingSeconds = 10.0;   // the measured rest time of a shot
+constexpr double kTimerSetterRate = 9.0;  // calls per second from the peer on turn
+constexpr double kStreamRate = 20.0;      // state ticks per second while balls move
+constexpr int kBallCount = 16;
 
 const platform::LobbyDescriptor kLobby{"LoadLobby", platform::LobbyType::sqlFilter};
 
@@ -97,6 +115,81 @@ public:
         }
     }
 
+    // The match mix (see kAimSeconds): both peers of a pair keep the same clock
+    // from the moment their room is full; player 1 leads and streams the balls.
+    void MatchTraffic(Clock::time_point now) {
+        if (!client->InRoom() || client->RoomPlayerCount() < 2) return;
+        if (matchStart_ == Clock::time_point{}) {
+            matchStart_ = now;
+            nextPing_ = now + std::chrono::microseconds(rand() % 200000);
+        }
+        const bool leader = client->IsMasterClient();
+        const double cycle = kAimSeconds + kMovingSeconds;
+        const double t = std::chrono::duration<double>(now - matchStart_).count();
+        const int64_t shot = int64_t(t / cycle);
+        const double inCycle = t - double(shot) * cycle;
+        // Players take turns: even shots are the leader's.
+        const bool onTurn = (shot % 2 == 0) == leader;
+        if (inCycle < kAimSeconds) {
+            if (onTurn && inCycle * kTimerSetterRate >= double(settersSent_ + 1) - 1e-9) {
+                ++settersSent_;
+                client->SendRpc(20, "SetTimer_RPC", {platform::RpcArg{float(inCycle)}},
+                                {platform::RpcTarget::allBuffered, 0, true});
+                ++totals_.callsSent;
+            }
+        } else {
+            if (shotsSent_ <= shot) {
+                shotsSent_ = shot + 1;
+                settersSent_ = 0;
+                ticksSent_ = 0;
+                if (onTurn) {
+                    client->SendRpc(2, "LaunchBall_RPC", {platform::RpcArg{Vector3{1, 0, 0.5f}}},
+                                    {platform::RpcTarget::all});
+                    ++totals_.callsSent;
+                }
+            }
+            const double moving = inCycle - kAimSeconds;
+            if (leader) {
+                const int64_t ticksDue = std::min<int64_t>(int64_t(moving * kStreamRate) + 1,
+                                                           int64_t(kMovingSeconds * kStreamRate));
+                for (; ticksSent_ < ticksDue; ++ticksSent_) {
+                    // 2 or 3 moving balls a tick: about 52 states a second.
+                    int balls = ticksSent_ % 5 == 4 ? 2 : 3;
+                    if (ticksSent_ % 10 == 9) balls = 2;
+                    for (int b = 0; b < balls; ++b) {
+                        client->SendSync(100 + b, {{float(b), 0, 1}, Quaternion::Identity(), {1, 0, 1}, {}});
+                        ++totals_.syncsSent;
+                    }
+                }
+            }
+            if (!restSent_[shot % 2] && moving >= kMovingSeconds - 0.05) {
+                restSent_[shot % 2] = true;
+                restSent_[(shot + 1) % 2] = false;
+                if (leader) {
+                    for (int b = 0; b < kBallCount; ++b) {
+                        client->SendSync(100 + b, {{float(b), 0, 1}, Quaternion::Identity(), {}, {}});
+                        ++totals_.syncsSent;
+                    }
+                } else {
+                    client->SendRpc(3, "TableHash_RPC", {platform::RpcArg{int32_t(shot)}}, {platform::RpcTarget::others});
+                    ++totals_.callsSent;
+                }
+            }
+        }
+        // A timed call and its answer every 0.2 s per client, for the round trip.
+        if (now >= nextPing_) {
+            nextPing_ += std::chrono::milliseconds(200);
+            client->SendRpc(1, "Ping_RPC", {platform::RpcArg{MicrosSinceStart()}}, {platform::RpcTarget::others});
+            ++totals_.callsSent;
+        }
+    }
+
+    // When this client next has something to send (the waiting loop sleeps until then at most).
+    Clock::time_point NextSendDue(const Options& o) const {
+        if (o.matchMix) return std::min(nextPing_, Clock::now() + std::chrono::milliseconds(10));
+        return nextFrame_;
+    }
+
     void OnConnectedToMaster() override {
         ++totals_.connected;
         client->JoinLobby(&kLobby);
@@ -147,6 +240,12 @@ private:
     Clock::time_point retryAt_;
     Clock::time_point nextFrame_;
     int64_t frame_ = 0;
+    Clock::time_point matchStart_;
+    Clock::time_point nextPing_;
+    int64_t shotsSent_ = 0;
+    int64_t settersSent_ = 0;
+    int64_t ticksSent_ = 0;
+    bool restSent_[2] = {false, false};
 };
 
 void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, std::atomic<int>& ready,
@@ -189,13 +288,22 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
     while (Clock::now() < end) {
         auto now = Clock::now();
         net::PollNetworkContext(context);
+        Clock::time_point nextDue = end;
         for (auto& b : bots) {
             b->client->Service();
-            if (!o.idle) b->Traffic(o, now);
+            if (o.idle) continue;
+            if (o.matchMix) b->MatchTraffic(now);
+            else b->Traffic(o, now);
+            nextDue = std::min(nextDue, b->NextSendDue(o));
         }
         net::PollNetworkContext(context);
         ++totals.passes;
-        if (o.idle) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (o.idle) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } else if (o.waitOnSockets) {
+            auto wait = std::chrono::duration_cast<std::chrono::microseconds>(nextDue - Clock::now());
+            if (wait.count() > 0) net::WaitNetworkContext(context, std::min(wait, std::chrono::microseconds(20000)));
+        }
     }
     for (auto& b : bots) {
         b->leaving = true;
@@ -250,7 +358,10 @@ double Percentile(std::vector<double>& v, double q) {
 const char* kUsage =
     "usage: pool-loadgen [--server HOST:PORT] [--pairs N] [--seconds S] [--fps N] [--calls-per-frame N]\n"
     "                    [--sync-every FRAMES] [--ping-every FRAMES] [--threads N] [--idle] [--server-pid PID]\n"
+    "                    [--mix frames|match] [--wait]\n"
     "defaults: --pairs 1000 --seconds 5 --fps 20 --calls-per-frame 3 --sync-every 2 --ping-every 4 --threads 2\n"
+    "--mix match sends an online match's traffic (aim 3 s, balls streamed for 10 s, rest) instead of --fps frames;\n"
+    "--wait makes clients sleep on their sockets as a game does instead of polling in a busy loop.\n"
     "Traffic goes only to the server given (default 127.0.0.1:7350); run it on this machine.\n";
 
 }  // namespace
@@ -277,6 +388,9 @@ int main(int argc, char** argv) {
         else if (a == "--threads") o.threads = std::max(1, int(value()));
         else if (a == "--idle") o.idle = true;
         else if (a == "--server-pid") o.serverPid = int(value());
+        else if (a == "--wait") o.waitOnSockets = true;
+        else if (a == "--mix" && i + 1 < argc && (std::string(argv[i + 1]) == "match" || std::string(argv[i + 1]) == "frames"))
+            o.matchMix = std::string(argv[++i]) == "match";
         else {
             std::cerr << kUsage;
             return a == "--help" ? 0 : 2;
@@ -327,14 +441,16 @@ int main(int argc, char** argv) {
     }
     std::printf("pairs %d, clients connected %d, full rooms %d, setup %.2f s, measured %.2f s, threads %d\n", o.pairs,
                 sum.connected, sum.roomsFull, setupSeconds, measured, int(threads.size()));
+    std::printf("traffic: %s; clients %s\n", o.idle ? "none (idle)" : o.matchMix ? "match mix" : "frames",
+                o.waitOnSockets ? "wait on their sockets" : "busy-poll");
     if (sum.passes > 0)
         std::printf("each loadgen thread polled all its clients every %.0f us on average\n",
-                    o.seconds * 1e6 * double(threads.size()) / double(sum.passes));
+                    measured * 1e6 * double(threads.size()) / double(sum.passes));
     if (!o.idle) {
         std::printf("calls sent %llu, received %llu (%.0f relayed calls/s); syncs sent %llu, received %llu (%.0f/s)\n",
                     (unsigned long long)sum.callsSent, (unsigned long long)sum.callsReceived,
-                    double(sum.callsReceived) / o.seconds, (unsigned long long)sum.syncsSent,
-                    (unsigned long long)sum.syncsReceived, double(sum.syncsReceived) / o.seconds);
+                    double(sum.callsReceived) / measured, (unsigned long long)sum.syncsSent,
+                    (unsigned long long)sum.syncsReceived, double(sum.syncsReceived) / measured);
         double p50 = Percentile(sum.rttMicros, 0.50), p90 = Percentile(sum.rttMicros, 0.90),
                p99 = Percentile(sum.rttMicros, 0.99), max = Percentile(sum.rttMicros, 1.0);
         std::printf("round trip (call and reply) over %zu samples: p50 %.0f us, p90 %.0f us, p99 %.0f us, max %.0f us\n",

@@ -13,10 +13,17 @@ const char* kUsage =
     "usage: pool-server [--bind ADDRESS] [--port N] [--max-per-address N] [--max-rooms N]\n"
     "                   [--rate MESSAGES_PER_SECOND] [--burst MESSAGES] [--max-buffered N]\n"
     "                   [--idle-timeout SECONDS] [--handshake-timeout SECONDS] [--hello-timeout SECONDS]\n"
-    "                   [--stats-interval SECONDS] [--exit-when-idle SECONDS]\n"
+    "                   [--stats-interval SECONDS] [--exit-when-idle SECONDS] [--rejoin-grace SECONDS]\n"
+    "                   [--metrics-port N]\n"
+    "                   [--max-buffered-bytes BYTES] [--max-server-buffered-bytes BYTES]\n"
+    "                   [--directory redis://HOST:PORT --node-id ID --public-address HOST:PORT]\n"
     "defaults: --bind 127.0.0.1 --port 7350 --max-per-address 64 --max-rooms 20000 --rate 1000 --burst 2000\n"
     "          --max-buffered 10000 --idle-timeout 4 --handshake-timeout 5 --hello-timeout 10 --stats-interval 60\n"
     "          --exit-when-idle 0 (never; otherwise stop after that long with no connection)\n"
+    "          --metrics-port: serve GET /metrics (Prometheus text) on the bind address and that port (none by default)\n"
+    "          --rejoin-grace 20 --max-buffered-bytes 1048576 --max-server-buffered-bytes 268435456\n"
+    "          --directory: share rooms and player counts with other nodes through Redis; a random join\n"
+    "          takes the oldest open room on any node (players are sent to its --public-address)\n"
     "signals: SIGINT/SIGTERM stop cleanly, SIGUSR1 logs the stats line\n";
 
 bool ParseNumber(std::string_view text, double& out) {
@@ -45,6 +52,11 @@ int main(int argc, char** argv) {
             settings.bindAddress = std::string(value);
             continue;
         }
+        if (arg == "--directory" || arg == "--node-id" || arg == "--public-address") {
+            (arg == "--directory" ? settings.directoryUrl : arg == "--node-id" ? settings.nodeId : settings.publicAddress) =
+                std::string(value);
+            continue;
+        }
         double n = 0;
         if (!ParseNumber(value, n)) {
             std::cerr << "pool-server: bad number for " << arg << ": " << value << "\n";
@@ -61,10 +73,18 @@ int main(int argc, char** argv) {
         else if (arg == "--hello-timeout") settings.limits.helloTimeoutSeconds = n;
         else if (arg == "--stats-interval") settings.statsLogIntervalSeconds = n;
         else if (arg == "--exit-when-idle") settings.exitWhenIdleSeconds = n;
+        else if (arg == "--metrics-port" && n <= 65535) settings.metricsPort = static_cast<int>(n);
+        else if (arg == "--rejoin-grace") settings.limits.rejoinGraceSeconds = n;
+        else if (arg == "--max-buffered-bytes") settings.limits.maxBufferedBytesPerRoom = static_cast<size_t>(n);
+        else if (arg == "--max-server-buffered-bytes") settings.limits.maxBufferedBytesTotal = static_cast<size_t>(n);
         else {
             std::cerr << "pool-server: unknown option " << arg << "\n" << kUsage;
             return 2;
         }
+    }
+    if (!settings.directoryUrl.empty() && (settings.nodeId.empty() || settings.publicAddress.empty())) {
+        std::cerr << "pool-server: --directory needs --node-id and --public-address\n";
+        return 2;
     }
     pool::server::WebSocketServer server(settings);
     if (!server.Start()) return 1;

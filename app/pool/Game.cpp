@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <future>
 
+#include "app/pool/ProfileChoice.h"
 #include "app/pool/ServerChoice.h"
 #include "assets/AssetLibrary.h"
 #include "backends/ads/HouseAds.h"
@@ -18,9 +19,8 @@
 #include "backends/sdl/ScreenshotWriter.h"
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
-#include "backends/sqlite/ProfileLocation.h"
-#include "backends/sqlite/SqliteSettingsStore.h"
 #include "common/Log.h"
+#include "common/Workers.h"
 #include "driver/ScriptParser.h"
 #include "driver/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -60,7 +60,7 @@ struct Game::Parts {
     std::unique_ptr<ads::NullBannerInterstitialSdk> nullBannerAds;
     std::unique_ptr<ads::NullLocationInterstitialSdk> nullLocationAds;
     std::unique_ptr<platform::PhysicsWorld> physics;
-    std::unique_ptr<sqlite::SqliteSettingsStore> settings;
+    std::unique_ptr<platform::SettingsStore> settings;
     std::unique_ptr<platform::MultiplayerClient> multiplayer;
     std::unique_ptr<platform::LocalDate> date;
     std::unique_ptr<platform::RandomSource> random;
@@ -105,9 +105,9 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
     // workers while the window and the services start; they are handed to the
     // renderer and the audio device below.
     std::future<std::unique_ptr<assets::AssetLibrary>> making =
-        std::async(std::launch::async, [] { return std::make_unique<assets::AssetLibrary>(); });
+        std::async(kWorkerLaunch, [] { return std::make_unique<assets::AssetLibrary>(); });
     std::future<sdl::GlRenderer::Faces> faces;
-    if (!options.headless) faces = std::async(std::launch::async, [] { return sdl::GlRenderer::LoadFaces(); });
+    if (!options.headless) faces = std::async(kWorkerLaunch, [] { return sdl::GlRenderer::LoadFaces(); });
 
     Clock::time_point phase = Clock::now();
     platform::InputSource* input = nullptr;
@@ -142,8 +142,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
 
     phase = Clock::now();
     p.physics = bullet::CreatePhysicsWorld();
-    p.settings = std::make_unique<sqlite::SqliteSettingsStore>(
-        sqlite::ProfileFile(sqlite::ResolveProfileDirectory(argc, argv)));
+    p.settings = OpenProfile(argc, argv, options.headless);
     p.multiplayer = std::make_unique<net::SwitchingMultiplayer>(net::CreateNetworkClient(ChooseServer(argc, argv)),
                                                                  std::make_unique<offline::OfflineMultiplayer>());
     if (options.day)

@@ -2,6 +2,9 @@
 #include <cstdio>
 
 #include "app/pool/DesktopLoop.h"
+#if defined(__EMSCRIPTEN__)
+#include "app/pool/BrowserLoop.h"
+#endif
 #include "app/pool/Game.h"
 #include "app/pool/GameOptions.h"
 
@@ -24,6 +27,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pool: %s\n", error.c_str());
         return exitCode;
     }
+#if defined(__EMSCRIPTEN__)
+    // A page is driven by its animation frames; a headless run under node
+    // (the seeded scripts) loops like the desktop.
+    if (!options.headless) {
+        RunBrowserLoop(std::move(game), options);
+        return kExitOk;
+    }
+#endif
     RunDesktopLoop(*game, options);
     return game->ExitCode();
 }

@@ -13,6 +13,7 @@
 namespace pool::net {
 
 class NetworkContext;
+class Transport;
 
 struct ClientSettings {
     std::string host = "127.0.0.1";
@@ -22,9 +23,14 @@ struct ClientSettings {
     // dispatches. Null: the client makes its own and Service() polls it.
     std::shared_ptr<NetworkContext> context;
     double connectTimeoutSeconds = 5.0;  // TCP connect and WebSocket handshake, seconds
+    // A server silent for half of this is pinged; silent for all of it the
+    // connection is taken as dropped (seconds; the server's own idle time-out).
+    double idleTimeoutSeconds = 4.0;
     // Called on the caller's thread just before each connection attempt; the game
     // makes sure its local server is up there. Empty: nothing to do.
     std::function<void()> beforeConnect;
+    // Makes the client's transport; empty: the platform's (CreateTransport). Tests wrap it to cut connections.
+    std::function<std::unique_ptr<Transport>(std::shared_ptr<NetworkContext>)> makeTransport;
 };
 
 // Parses "host:port" (or "host", keeping the default port); false leaves out unchanged.

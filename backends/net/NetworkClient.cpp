@@ -1,38 +1,29 @@
-// The only translation unit of the client that includes Beast: it compiles slowly.
-#include <utility>
-
+// The network client's state machine: the protocol's sessions, rooms and
+// notices over a Transport (Transport.h), which owns the socket.
 #include "backends/net/NetworkClient.h"
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <map>
+#include <set>
 
+#include "backends/net/Transport.h"
 #include "common/Log.h"
 #include "net/Bundle.h"
 #include "net/Messages.h"
 
 namespace pool::net {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-
-class NetworkContext {
-public:
-    asio::io_context io{1};
-    // Runs ready handlers without waiting.
-    void Poll() {
-        if (io.stopped()) io.restart();
-        io.poll();
+const char* ToString(TransportEnd end) {
+    switch (end) {
+        case TransportEnd::requested: return "requested";
+        case TransportEnd::closed: return "closed";
+        case TransportEnd::timeout: return "timeout";
+        case TransportEnd::failed: return "failed";
     }
-};
-
-std::shared_ptr<NetworkContext> CreateNetworkContext() { return std::make_shared<NetworkContext>(); }
-void PollNetworkContext(NetworkContext& context) { context.Poll(); }
+    return "unknown";
+}
 
 namespace {
 
@@ -47,28 +38,24 @@ int64_t FrameHeaderBytes(size_t payload, bool masked) {
     return bytes + (masked ? 4 : 0);
 }
 
-std::chrono::steady_clock::duration Seconds(double s) {
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-class NetworkClient;
+// Back-off between attempts to take a seat back after a drop, seconds.
+constexpr double kFirstRejoinDelay = 0.25;
+constexpr double kMaxRejoinDelay = 2.0;
+// One attempt's connect and upgrade, seconds: a stalled route is given up quickly and tried again.
+constexpr double kRejoinConnectTimeout = 3.0;
+// Room traffic the game sends while the seat is away, kept for the rejoin; past this it is dropped.
+constexpr size_t kMaxHeldWhileAway = 1000;
 
-// One connection attempt and its socket; handlers hold it alive and check
-// that their client still owns it, so a stale socket never touches new state.
-struct Link : std::enable_shared_from_this<Link> {
-    explicit Link(asio::io_context& io) : ws(io), resolver(io) {}
-    websocket::stream<beast::tcp_stream> ws;
-    tcp::resolver resolver;
-    beast::flat_buffer buffer;
-    std::deque<std::vector<uint8_t>> queue;
-    size_t inFlight = 0;
-    bool flushPosted = false;
-    std::vector<uint8_t> outgoing;
-    bool writing = false;
-    bool open = false;
-    bool closing = false;
-    NetworkClient* owner = nullptr;
-};
+bool IsRoomTraffic(const Message& m) {
+    return std::holds_alternative<RpcDelivered>(m) || std::holds_alternative<InstantiateDelivered>(m) ||
+           std::holds_alternative<DestroyDelivered>(m) || std::holds_alternative<SyncDelivered>(m) ||
+           std::holds_alternative<PlayerEntered>(m) || std::holds_alternative<PlayerLeft>(m) ||
+           std::holds_alternative<PlayerAway>(m) || std::holds_alternative<PlayerBack>(m);
+}
 
 // What Service() dispatches, in arrival order: a message, or the end of the connection.
 struct Incoming {
@@ -80,18 +67,26 @@ class NetworkClient final : public platform::MultiplayerClient {
 public:
     explicit NetworkClient(const ClientSettings& settings)
         : settings_(settings),
-          context_(settings.context ? settings.context : CreateNetworkContext()),
-          pollsContext_(!settings.context) {}
+          transport_(settings.makeTransport ? settings.makeTransport(settings.context) : CreateTransport(settings.context)) {}
 
-    ~NetworkClient() override { DropLink(); }
+    ~NetworkClient() override { transport_->Abandon(); }
 
     void SetSink(platform::MultiplayerSink* sink) override { sink_ = sink; }
 
     void Service() override {
-        if (pollsContext_) context_->Poll();
+        now_ = SteadySeconds();
+        if (rejoin_ != Rejoin::none && rejoin_ != Rejoin::replaying && now_ >= rejoinDeadline_) {
+            GiveUpSeat(platform::RejoinFailure::seatLost, "its grace ran out");
+        } else if (rejoin_ == Rejoin::waiting && now_ >= nextAttemptAt_) {
+            rejoin_ = Rejoin::connecting;
+            StartConnect(std::min(settings_.connectTimeoutSeconds, kRejoinConnectTimeout));
+        }
+        Flush();
+        Pump();
         Dispatch();
-        // Flushes what the handlers just sent without waiting for the next frame.
-        if (pollsContext_) context_->Poll();
+        // Sends what the handlers just sent without waiting for the next frame.
+        Flush();
+        Pump();
     }
 
     bool ConnectUsingSettings(std::string_view gameVersion) override {
@@ -104,7 +99,8 @@ public:
         state_ = ClientState::connectingToMaster;
         kickedCause_ = DisconnectCause::none;
         disconnectRequested_ = false;
-        StartConnect();
+        instanceId_.clear();
+        StartConnect(settings_.connectTimeoutSeconds);
         return true;
     }
 
@@ -113,18 +109,22 @@ public:
             state_ == ClientState::disconnecting)
             return;
         disconnectRequested_ = true;
-        state_ = ClientState::disconnecting;
-        if (link_ && link_->open && !link_->closing) {
-            link_->closing = true;
-            // Queued messages (a leave, say) go out before the close.
-            if (!link_->writing && link_->queue.empty()) StartClose(link_);
-            else if (!link_->writing) StartWrite(link_);
-        } else if (link_) {
-            // Still connecting: abandon the attempt.
-            beast::error_code ignored;
-            link_->resolver.cancel();
-            beast::get_lowest_layer(link_->ws).socket().close(ignored);
+        if (rejoin_ != Rejoin::none) {
+            // No seat to give back over a connection that is not there: the server's grace ends it.
+            bool linkUp = rejoin_ != Rejoin::waiting;
+            EndRejoin();
+            state_ = ClientState::disconnecting;
+            if (linkUp) transport_->Close();
+            else inbox_.push_back({std::nullopt, DisconnectCause::clientRequest});
+            return;
         }
+        // Leaving on purpose gives the seat up at once; the server holds it only through a drop.
+        if (InRoom()) Send(net::LeaveRoom{});
+        state_ = ClientState::disconnecting;
+        // Queued messages (a leave, say) go out before the close; a connect still under way is abandoned.
+        Flush(true);
+        linkOpen_ = false;
+        transport_->Close();
     }
 
     void SetOfflineMode(bool offline) override {
@@ -174,6 +174,17 @@ public:
 
     void LeaveRoom() override {
         if (!InRoom()) return;
+        if (rejoin_ != Rejoin::none) {
+            // Leaving while the seat is away: stop taking it back; the server's grace gives it up.
+            EndRejoin();
+            DestroyAllLocally();
+            ClearRoom();
+            transport_->Abandon();
+            linkOpen_ = false;
+            state_ = ClientState::disconnected;
+            if (sink_) sink_->OnDisconnected(DisconnectCause::connectionLost);
+            return;
+        }
         DestroyAllLocally();
         ClearRoom();
         state_ = ClientState::leaving;
@@ -258,6 +269,14 @@ public:
         if (InRoom()) Send(net::SendSync{viewId, state});
     }
 
+    bool IsReconnecting() const override { return rejoin_ != Rejoin::none; }
+    float ReconnectSecondsLeft() const override {
+        return rejoin_ == Rejoin::none ? 0.0f : float(std::max(0.0, rejoinDeadline_ - SteadySeconds()));
+    }
+    void CountEvent(std::string_view name) override {
+        if (IsConnected() && rejoin_ == Rejoin::none) Send(net::CountEvent{std::string(name.substr(0, kMaxNameBytes))});
+    }
+
     // What this client has sent and received on the wire so far.
     TrafficCounters Traffic() const { return traffic_; }
 
@@ -269,15 +288,6 @@ public:
                 if (v == viewId) return instance.ownerActor;
         return viewId / platform::kViewIdsPerActor;
     }
-
-    // Handlers of the connection (called from the event loop inside Service()).
-    void OnConnected(const std::shared_ptr<Link>& link, beast::error_code ec);
-    void OnHandshake(const std::shared_ptr<Link>& link, beast::error_code ec);
-    void OnRead(const std::shared_ptr<Link>& link, beast::error_code ec);
-    void OnWrite(const std::shared_ptr<Link>& link, beast::error_code ec);
-    void LinkFailed(const std::shared_ptr<Link>& link, DisconnectCause cause, const std::string& why);
-    void Receive(std::span<const uint8_t> bytes);
-    void Flush(const std::shared_ptr<Link>& link) { StartWrite(link); }
 
 private:
     bool AtMaster(const char* what) {
@@ -301,27 +311,35 @@ private:
         return false;
     }
 
-    void StartConnect();
-    void StartRead(const std::shared_ptr<Link>& link);
-    void StartWrite(const std::shared_ptr<Link>& link);
-    void StartClose(const std::shared_ptr<Link>& link);
-    void DropLink();
-    void CountSentPayload(size_t bytes) {
-        traffic_.payloadBytesSent += int64_t(bytes);
-        traffic_.headerBytesSent += FrameHeaderBytes(bytes, true);
-    }
+    void StartConnect(double timeoutSeconds);
+    void Pump();
+    // Taking the seat back after a drop: the first attempt, the next one after a back-off, the end.
+    void StartRejoin();
+    void ScheduleRejoin();
+    void FinishRejoin();
+    void EndRejoin();
+    void GiveUpSeat(platform::RejoinFailure failure, const std::string& why);
+    void Opened();
+    void Closed(const TransportEvent& event);
+    void Receive(std::span<const uint8_t> bytes);
+    // Hands what is queued to the transport as one message, or one bundle of several,
+    // once the transport has finished the previous one (or at once when forced).
+    void Flush(bool force = false);
 
     void Send(const Message& message) {
-        if (!link_ || !link_->open || link_->closing) return;
-        link_->queue.push_back(Encode(message));
-        // What a frame sends leaves together, as one bundle, at the next poll (at the latest the next Service).
-        if (!link_->writing && !link_->flushPosted) {
-            link_->flushPosted = true;
-            asio::post(context_->io, [link = link_] {
-                link->flushPosted = false;
-                if (link->owner && !link->writing && !link->queue.empty()) link->owner->Flush(link);
-            });
+        bool roomTraffic = std::holds_alternative<net::SendRpc>(message) ||
+                           std::holds_alternative<net::Instantiate>(message) ||
+                           std::holds_alternative<net::Destroy>(message) || std::holds_alternative<net::SendSync>(message);
+        if (rejoin_ != Rejoin::none && roomTraffic) {
+            // The game plays on while the seat is away: what it sends waits for the rejoin (syncs are
+            // superseded by the next ones anyway).
+            if (std::holds_alternative<net::SendSync>(message)) return;
+            if (heldWhileAway_.size() < kMaxHeldWhileAway) heldWhileAway_.push_back(Encode(message));
+            else LogError("net: a message sent while reconnecting was dropped: too many waiting");
+            return;
         }
+        if (!linkOpen_) return;
+        outgoing_.push_back(Encode(message));
     }
 
     void Dispatch();
@@ -329,6 +347,8 @@ private:
     void Ended(DisconnectCause cause);
 
     void ClearRoom() {
+        hasSeat_ = false;
+        awayActors_.clear();
         roomName_.clear();
         actors_.clear();
         instances_.clear();
@@ -353,10 +373,12 @@ private:
     }
 
     ClientSettings settings_;
-    std::shared_ptr<NetworkContext> context_;
-    bool pollsContext_;
+    std::unique_ptr<Transport> transport_;
     platform::MultiplayerSink* sink_ = nullptr;
-    std::shared_ptr<Link> link_;
+    bool linkOpen_ = false;  // the transport reported opened and this client has not asked it to close
+    bool linkReached_ = false;  // the current connection got as far as opened
+    std::deque<std::vector<uint8_t>> outgoing_;  // encoded, not yet handed to the transport
+    std::vector<TransportEvent> events_;
     std::deque<Incoming> inbox_;
     std::vector<std::span<const uint8_t>> parts_;
     bool held_ = false;
@@ -378,106 +400,88 @@ private:
     int32_t nextViewNumber_ = 1;
     std::vector<platform::InstantiateInfo> instances_;
     TrafficCounters traffic_;
+
+    // The seat and taking it back.
+    enum class Rejoin {
+        none,
+        waiting,     // the back-off before the next attempt
+        connecting,  // connecting, greeting, until the welcome
+        presenting,  // the token sent, until room joined or a refusal
+        replaying,   // room joined; the room's state is collected until the seat token
+    };
+    Rejoin rejoin_ = Rejoin::none;
+    double now_ = 0.0;  // steady clock, seconds, read once per Service
+    double rejoinDeadline_ = 0.0;
+    double nextAttemptAt_ = 0.0;
+    double backoff_ = kFirstRejoinDelay;
+    bool hasSeat_ = false;
+    SeatToken seatToken_{};
+    double graceSeconds_ = 0.0;
+    std::string instanceId_;  // the server's, from the first welcome of this session
+    std::vector<Message> replay_;
+    std::vector<int32_t> actorsBeforeDrop_;
+    std::set<int32_t> awayActors_;
+    std::deque<std::vector<uint8_t>> heldWhileAway_;
 };
 
-void NetworkClient::StartConnect() {
-    DropLink();
-    link_ = std::make_shared<Link>(context_->io);
-    link_->owner = this;
+void NetworkClient::StartConnect(double timeoutSeconds) {
+    outgoing_.clear();
+    linkOpen_ = false;
+    linkReached_ = false;
     helloSent_ = false;
-    auto link = link_;
-    beast::get_lowest_layer(link->ws).expires_after(Seconds(settings_.connectTimeoutSeconds));
-    beast::error_code ec;
-    auto address = asio::ip::make_address(settings_.host, ec);
-    if (!ec) {
-        beast::get_lowest_layer(link->ws).async_connect(tcp::endpoint(address, settings_.port),
-                                                        [link](beast::error_code e) {
-                                                            if (link->owner) link->owner->OnConnected(link, e);
-                                                        });
-        return;
-    }
-    // A host name: Asio resolves it off the main thread and completes here through poll().
-    link->resolver.async_resolve(
-        settings_.host, std::to_string(settings_.port),
-        [link](beast::error_code e, tcp::resolver::results_type results) {
-            if (!link->owner) return;
-            if (e) {
-                link->owner->LinkFailed(link, DisconnectCause::connectionLost, "cannot resolve: " + e.message());
-                return;
+    TransportOptions options;
+    options.host = settings_.host;
+    options.port = settings_.port;
+    options.connectTimeoutSeconds = timeoutSeconds;
+    options.idleTimeoutSeconds = settings_.idleTimeoutSeconds;
+    transport_->Open(options);
+}
+
+void NetworkClient::Pump() {
+    events_.clear();
+    transport_->Poll(events_);
+    for (TransportEvent& event : events_) {
+        switch (event.kind) {
+            case TransportEvent::Kind::opened: Opened(); break;
+            case TransportEvent::Kind::closed: Closed(event); break;
+            case TransportEvent::Kind::message: {
+                std::span<const uint8_t> bytes(event.bytes);
+                ++traffic_.framesReceived;
+                traffic_.payloadBytesReceived += int64_t(bytes.size());
+                traffic_.headerBytesReceived += FrameHeaderBytes(bytes.size(), false);
+                if (!IsBundle(bytes)) {
+                    Receive(bytes);
+                } else if (std::string error; !SplitBundle(bytes, parts_, error)) {
+                    LogError("net: dropped a malformed bundle from the server: " + error);
+                } else {
+                    for (std::span<const uint8_t> part : parts_) Receive(part);
+                }
+                break;
             }
-            beast::get_lowest_layer(link->ws).async_connect(
-                results, [link](beast::error_code e2, const tcp::endpoint&) {
-                    if (link->owner) link->owner->OnConnected(link, e2);
-                });
-        });
+        }
+    }
+    Flush();
 }
 
-void NetworkClient::OnConnected(const std::shared_ptr<Link>& link, beast::error_code ec) {
-    if (ec) {
-        LinkFailed(link, DisconnectCause::connectionLost, "cannot connect to " + settings_.host + ":" +
-                                                              std::to_string(settings_.port) + ": " + ec.message());
-        return;
-    }
-    beast::error_code ignored;
-    beast::get_lowest_layer(link->ws).socket().set_option(tcp::no_delay(true), ignored);
-    link->ws.async_handshake(settings_.host, "/", [link](beast::error_code e) {
-        if (link->owner) link->owner->OnHandshake(link, e);
-    });
-}
-
-void NetworkClient::OnHandshake(const std::shared_ptr<Link>& link, beast::error_code ec) {
-    if (ec) {
-        LinkFailed(link, DisconnectCause::connectionLost, "WebSocket handshake failed: " + ec.message());
-        return;
-    }
-    beast::get_lowest_layer(link->ws).expires_never();
-    websocket::stream_base::timeout timeout{};
-    timeout.handshake_timeout = Seconds(settings_.connectTimeoutSeconds);
-    // A server silent for this long (pings unanswered) is taken as gone.
-    timeout.idle_timeout = std::chrono::seconds(10);
-    timeout.keep_alive_pings = true;
-    link->ws.set_option(timeout);
-    link->ws.read_message_max(kMaxMessageBytes);
-    link->ws.binary(true);
-    link->open = true;
+void NetworkClient::Opened() {
+    linkReached_ = true;
+    if (disconnectRequested_) return;
+    linkOpen_ = true;
     helloSent_ = true;
     Send(Hello{kProtocolVersion, gameVersion_.substr(0, kMaxNameBytes), playerName_});
-    if (disconnectRequested_) {
-        link->closing = true;
-        StartWrite(link);
-    }
-    StartRead(link);
 }
 
-void NetworkClient::StartRead(const std::shared_ptr<Link>& link) {
-    link->ws.async_read(link->buffer, [link](beast::error_code e, size_t) {
-        if (link->owner) link->owner->OnRead(link, e);
-    });
-}
-
-void NetworkClient::OnRead(const std::shared_ptr<Link>& link, beast::error_code ec) {
-    if (ec) {
-        DisconnectCause cause = disconnectRequested_ ? DisconnectCause::clientRequest
-                                : kickedCause_ != DisconnectCause::none ? kickedCause_
-                                : ec == beast::error::timeout ? DisconnectCause::serverTimeout
-                                                              : DisconnectCause::connectionLost;
-        LinkFailed(link, cause, "connection closed: " + ec.message());
-        return;
-    }
-    auto data = link->buffer.cdata();
-    std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data.data()), data.size());
-    ++traffic_.framesReceived;
-    traffic_.payloadBytesReceived += int64_t(bytes.size());
-    traffic_.headerBytesReceived += FrameHeaderBytes(bytes.size(), false);
-    if (!IsBundle(bytes)) {
-        Receive(bytes);
-    } else if (std::string error; !SplitBundle(bytes, parts_, error)) {
-        LogError("net: dropped a malformed bundle from the server: " + error);
-    } else {
-        for (std::span<const uint8_t> part : parts_) Receive(part);
-    }
-    link->buffer.consume(link->buffer.size());
-    StartRead(link);
+void NetworkClient::Closed(const TransportEvent& event) {
+    linkOpen_ = false;
+    outgoing_.clear();
+    DisconnectCause cause = disconnectRequested_ || event.end == TransportEnd::requested ? DisconnectCause::clientRequest
+                            : kickedCause_ != DisconnectCause::none                       ? kickedCause_
+                            : linkReached_ && event.end == TransportEnd::timeout          ? DisconnectCause::serverTimeout
+                                                                                          : DisconnectCause::connectionLost;
+    // Whatever error the abandoned socket reports, the player asked for this.
+    if (disconnectRequested_) cause = DisconnectCause::clientRequest;
+    if (cause != DisconnectCause::clientRequest) LogError("net: " + event.detail);
+    inbox_.push_back({std::nullopt, cause});
 }
 
 void NetworkClient::Receive(std::span<const uint8_t> bytes) {
@@ -495,69 +499,29 @@ void NetworkClient::Receive(std::span<const uint8_t> bytes) {
     inbox_.push_back({std::move(decoded.message), DisconnectCause::none});
 }
 
-// Sends the first queued message, or one bundle of all that fit when a frame queued several.
-void NetworkClient::StartWrite(const std::shared_ptr<Link>& link) {
-    link->writing = true;
-    BundleWriter bundle;
-    size_t count = 0;
-    while (count < link->queue.size() && bundle.Fits(link->queue[count].size())) {
-        bundle.Add(link->queue[count]);
-        ++count;
+void NetworkClient::Flush(bool force) {
+    if (!linkOpen_ || outgoing_.empty() || !(force || transport_->Idle())) return;
+    while (!outgoing_.empty()) {
+        BundleWriter bundle;
+        size_t count = 0;
+        while (count < outgoing_.size() && bundle.Fits(outgoing_[count].size())) {
+            bundle.Add(outgoing_[count]);
+            ++count;
+        }
+        std::vector<uint8_t> frame;
+        if (count <= 1) {
+            count = 1;
+            frame = std::move(outgoing_.front());
+        } else {
+            frame = bundle.Take();
+        }
+        outgoing_.erase(outgoing_.begin(), outgoing_.begin() + std::ptrdiff_t(count));
+        traffic_.messagesSent += int64_t(count);
+        ++traffic_.framesSent;
+        traffic_.payloadBytesSent += int64_t(frame.size());
+        traffic_.headerBytesSent += FrameHeaderBytes(frame.size(), true);
+        transport_->Send(std::move(frame));
     }
-    link->inFlight = std::max<size_t>(count, 1);
-    auto done = [link](beast::error_code e, size_t) {
-        if (link->owner) link->owner->OnWrite(link, e);
-    };
-    traffic_.messagesSent += int64_t(link->inFlight);
-    ++traffic_.framesSent;
-    if (link->inFlight == 1) {
-        CountSentPayload(link->queue.front().size());
-        link->ws.async_write(asio::buffer(link->queue.front()), done);
-        return;
-    }
-    link->outgoing = bundle.Take();
-    CountSentPayload(link->outgoing.size());
-    link->ws.async_write(asio::buffer(link->outgoing), done);
-}
-
-void NetworkClient::OnWrite(const std::shared_ptr<Link>& link, beast::error_code ec) {
-    link->writing = false;
-    for (size_t i = 0; i < link->inFlight; ++i) link->queue.pop_front();
-    if (ec) {
-        LinkFailed(link, disconnectRequested_ ? DisconnectCause::clientRequest : DisconnectCause::connectionLost,
-                   "send failed: " + ec.message());
-        return;
-    }
-    if (!link->queue.empty()) StartWrite(link);
-    else if (link->closing) StartClose(link);
-}
-
-void NetworkClient::StartClose(const std::shared_ptr<Link>& link) {
-    link->ws.async_close(websocket::close_code::normal, [link](beast::error_code) {
-        // The pending read now completes with "closed", which ends the link.
-        if (link->owner == nullptr) return;
-    });
-}
-
-void NetworkClient::LinkFailed(const std::shared_ptr<Link>& link, DisconnectCause cause, const std::string& why) {
-    if (link != link_) return;
-    // Whatever error the abandoned socket reports, the player asked for this.
-    if (disconnectRequested_) cause = DisconnectCause::clientRequest;
-    if (cause != DisconnectCause::clientRequest) LogError("net: " + why);
-    link->owner = nullptr;
-    beast::error_code ignored;
-    beast::get_lowest_layer(link->ws).socket().close(ignored);
-    link_.reset();
-    inbox_.push_back({std::nullopt, cause});
-}
-
-void NetworkClient::DropLink() {
-    if (!link_) return;
-    link_->owner = nullptr;
-    beast::error_code ignored;
-    link_->resolver.cancel();
-    beast::get_lowest_layer(link_->ws).socket().close(ignored);
-    link_.reset();
 }
 
 void NetworkClient::Dispatch() {
@@ -570,6 +534,17 @@ void NetworkClient::Dispatch() {
 }
 
 void NetworkClient::Ended(DisconnectCause cause) {
+    bool dropped = cause == DisconnectCause::connectionLost || cause == DisconnectCause::serverTimeout;
+    if (rejoin_ != Rejoin::none) {
+        // An attempt's connection ended: try again after the back-off, unless the server refused this client.
+        if (dropped || cause == DisconnectCause::clientRequest) ScheduleRejoin();
+        else GiveUpSeat(platform::RejoinFailure::seatLost, std::string("the connection ended: ") + platform::ToString(cause));
+        return;
+    }
+    if (dropped && InRoom() && hasSeat_ && !disconnectRequested_ && graceSeconds_ > 0) {
+        StartRejoin();
+        return;
+    }
     bool wasInRoom = InRoom();
     if (wasInRoom) DestroyAllLocally();
     ClearRoom();
@@ -582,14 +557,57 @@ void NetworkClient::Ended(DisconnectCause cause) {
 
 void NetworkClient::Handle(Message& message) {
     // Room traffic still queued from a room this client has left belongs to no scene now.
-    bool roomTraffic = std::holds_alternative<RpcDelivered>(message) ||
-                       std::holds_alternative<InstantiateDelivered>(message) ||
-                       std::holds_alternative<DestroyDelivered>(message) ||
-                       std::holds_alternative<SyncDelivered>(message) ||
-                       std::holds_alternative<PlayerEntered>(message) || std::holds_alternative<PlayerLeft>(message);
+    bool roomTraffic = IsRoomTraffic(message);
     if (roomTraffic && !InRoom()) return;
+    // A rejoin's room state is taken whole once its end (the seat token) is in.
+    if (roomTraffic && rejoin_ == Rejoin::replaying) {
+        replay_.push_back(std::move(message));
+        return;
+    }
 
-    if (auto* m = std::get_if<Welcome>(&message)) {
+    if (auto* m = std::get_if<Welcome>(&message); m && rejoin_ == Rejoin::connecting) {
+        playersOnMaster_ = m->playersOnMaster;
+        if (m->instanceId != instanceId_) {
+            instanceId_ = m->instanceId;
+            GiveUpSeat(platform::RejoinFailure::serverRestarted, "the server restarted");
+            return;
+        }
+        rejoin_ = Rejoin::presenting;
+        Send(net::Rejoin{seatToken_});
+    } else if (auto* m = std::get_if<RoomJoined>(&message); m && rejoin_ == Rejoin::presenting) {
+        if (m->localActor != localActor_)
+            LogError("net: the seat came back as actor " + std::to_string(m->localActor) + ", not " +
+                     std::to_string(localActor_));
+        rejoin_ = Rejoin::replaying;
+        actorsBeforeDrop_ = actors_;
+        localActor_ = m->localActor;
+        masterActor_ = m->masterActor;
+        actors_ = m->actors;
+        replay_.clear();
+    } else if (auto* m = std::get_if<RejoinFailed>(&message)) {
+        if (rejoin_ != Rejoin::presenting) return;
+        LogError("net: rejoin refused: " + m->reason);
+        if (m->code == kRejoinSeatConnected || m->code == kRejoinTooManyAttempts) {
+            // The server has not yet seen the old connection go, or wants a pause: try again later.
+            transport_->Close();
+            linkOpen_ = false;
+        } else {
+            GiveUpSeat(platform::RejoinFailure::seatLost, m->reason);
+        }
+    } else if (auto* m = std::get_if<SeatTokenIssued>(&message)) {
+        if (!InRoom()) return;
+        seatToken_ = m->token;
+        graceSeconds_ = m->graceMilliseconds / 1000.0;
+        hasSeat_ = true;
+        if (rejoin_ == Rejoin::replaying) FinishRejoin();
+    } else if (auto* m = std::get_if<PlayerAway>(&message)) {
+        awayActors_.insert(m->actor);
+        if (sink_) sink_->OnPlayerAway(m->actor, m->graceMillisecondsLeft / 1000.0f);
+    } else if (auto* m = std::get_if<PlayerBack>(&message)) {
+        awayActors_.erase(m->actor);
+        if (sink_) sink_->OnPlayerBack(m->actor);
+    } else if (auto* m = std::get_if<Welcome>(&message)) {
+        instanceId_ = m->instanceId;
         playersOnMaster_ = m->playersOnMaster;
         state_ = ClientState::connectedToMaster;
         if (sink_) sink_->OnConnectedToMaster();
@@ -621,6 +639,7 @@ void NetworkClient::Handle(Message& message) {
         if (sink_) sink_->OnPlayerEnteredRoom(m->actor);
     } else if (auto* m = std::get_if<PlayerLeft>(&message)) {
         std::erase(actors_, m->actor);
+        awayActors_.erase(m->actor);
         masterActor_ = m->masterActor;
         if (sink_) sink_->OnPlayerLeftRoom(m->actor);
     } else if (auto* m = std::get_if<RpcDelivered>(&message)) {
@@ -653,4 +672,95 @@ std::optional<TrafficCounters> TrafficOf(const platform::MultiplayerClient& clie
     return std::nullopt;
 }
 
+}  // namespace pool::net
+
+namespace pool::net {
+namespace {
+
+void NetworkClient::StartRejoin() {
+    rejoin_ = Rejoin::waiting;
+    rejoinDeadline_ = now_ + graceSeconds_;
+    backoff_ = kFirstRejoinDelay;
+    nextAttemptAt_ = now_ + backoff_;
+    heldWhileAway_.clear();
+    LogError("net: connection lost in room \"" + roomName_ + "\"; taking seat " + std::to_string(localActor_) +
+             " back for up to " + std::to_string(int(graceSeconds_)) + " s");
+    if (sink_) sink_->OnReconnecting(float(graceSeconds_));
+}
+
+void NetworkClient::ScheduleRejoin() {
+    rejoin_ = Rejoin::waiting;
+    backoff_ = std::min(kMaxRejoinDelay, backoff_ * 2.0);
+    nextAttemptAt_ = now_ + backoff_;
+}
+
+void NetworkClient::EndRejoin() {
+    rejoin_ = Rejoin::none;
+    replay_.clear();
+    heldWhileAway_.clear();
+}
+
+void NetworkClient::FinishRejoin() {
+    std::vector<Message> replay = std::move(replay_);
+    std::deque<std::vector<uint8_t>> held = std::move(heldWhileAway_);
+    EndRejoin();
+    Log("net: seat " + std::to_string(localActor_) + " of room \"" + roomName_ + "\" taken back");
+    if (sink_) sink_->OnRejoined();
+    // The room's state replaces what this client had: creations it still has are not made twice,
+    // other actors' objects the room no longer holds are destroyed, everything else is applied in order.
+    std::set<int32_t> replayed;
+    std::set<int32_t> awayNow;
+    for (Message& m : replay) {
+        if (auto* created = std::get_if<InstantiateDelivered>(&m)) {
+            for (int32_t v : created->info.viewIds) replayed.insert(v);
+            bool known = std::any_of(instances_.begin(), instances_.end(), [&](const platform::InstantiateInfo& i) {
+                return !created->info.viewIds.empty() && !i.viewIds.empty() && i.viewIds.front() == created->info.viewIds.front();
+            });
+            if (known) continue;
+        }
+        if (auto* away = std::get_if<PlayerAway>(&m)) awayNow.insert(away->actor);
+        Handle(m);
+    }
+    std::vector<int32_t> gone;
+    for (const platform::InstantiateInfo& i : instances_)
+        if (i.ownerActor != localActor_ && !i.viewIds.empty() && replayed.count(i.viewIds.front()) == 0)
+            gone.insert(gone.end(), i.viewIds.begin(), i.viewIds.end());
+    for (int32_t v : gone) {
+        ForgetInstance(v);
+        if (sink_) sink_->OnDestroy(v);
+    }
+    auto has = [](const std::vector<int32_t>& list, int32_t a) { return std::find(list.begin(), list.end(), a) != list.end(); };
+    for (int32_t a : actors_)
+        if (!has(actorsBeforeDrop_, a) && sink_) sink_->OnPlayerEnteredRoom(a);
+    for (int32_t a : actorsBeforeDrop_)
+        if (!has(actors_, a) && sink_) sink_->OnPlayerLeftRoom(a);
+    std::set<int32_t> wasAway = std::move(awayActors_);
+    awayActors_.clear();
+    for (int32_t a : awayNow)
+        if (has(actors_, a)) awayActors_.insert(a);
+    for (int32_t a : wasAway)
+        if (has(actors_, a) && awayNow.count(a) == 0 && sink_) sink_->OnPlayerBack(a);
+    // What the game sent while the seat was away goes out now, after the room's state.
+    for (auto& bytes : held) outgoing_.push_back(std::move(bytes));
+}
+
+void NetworkClient::GiveUpSeat(platform::RejoinFailure failure, const std::string& why) {
+    LogError("net: seat " + std::to_string(localActor_) + " of room \"" + roomName_ + "\" lost: " + why);
+    EndRejoin();
+    DestroyAllLocally();
+    ClearRoom();
+    currentLobby_ = nullptr;
+    pendingLobby_ = nullptr;
+    // Still connected (to a restarted server, or one that refused the seat): the player goes on from there.
+    bool connected = linkOpen_;
+    if (!connected) {
+        transport_->Abandon();
+        helloSent_ = false;
+    }
+    state_ = connected ? ClientState::connectedToMaster : ClientState::disconnected;
+    if (sink_) sink_->OnRejoinFailed(failure);
+    if (!connected && sink_) sink_->OnDisconnected(DisconnectCause::connectionLost);
+}
+
+}  // namespace
 }  // namespace pool::net

@@ -1,6 +1,7 @@
 #pragma once
 // The online backend of the multiplayer interface: speaks the wire protocol
 // to pool-server over a WebSocket, polled on the main thread by Service().
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +15,9 @@ namespace pool::net {
 std::shared_ptr<NetworkContext> CreateNetworkContext();
 // Runs the shared loop's ready work without waiting: reads, writes, connects.
 void PollNetworkContext(NetworkContext& context);
+// Sleeps on the shared loop's sockets until something is ready or the time-out
+// passes, then runs what is ready (a client that waits, as a game does, instead of polling).
+void WaitNetworkContext(NetworkContext& context, std::chrono::microseconds timeout);
 
 std::unique_ptr<platform::MultiplayerClient> CreateNetworkClient(const ClientSettings& settings);
 

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <thread>
 
+#include "common/Workers.h"
+
 namespace pool::sdl {
 namespace {
 
@@ -111,7 +113,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     };
     const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<std::future<void>> helpers;
-    for (size_t k = 1; k < workers; ++k) helpers.push_back(std::async(std::launch::async, rasterise, k, workers));
+    for (size_t k = 1; k < workers; ++k) helpers.push_back(std::async(kWorkerLaunch, rasterise, k, workers));
     rasterise(0, workers);
     for (auto& h : helpers) h.get();
     font->atlasWidth = 1024;

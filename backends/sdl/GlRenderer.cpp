@@ -10,6 +10,7 @@
 #include "backends/sdl/TextLayout.h"
 #include "backends/sdl/UnitMeshes.h"
 #include "common/Log.h"
+#include "common/Workers.h"
 
 namespace pool::sdl {
 namespace {
@@ -91,7 +92,7 @@ GlRenderer::Faces GlRenderer::LoadFaces() {
     };
     Faces faces;
     std::string boldWhy, regularWhy;
-    auto boldFuture = std::async(std::launch::async, load, true, &boldWhy);
+    auto boldFuture = std::async(kWorkerLaunch, load, true, &boldWhy);
     faces.regular = load(false, &regularWhy);
     faces.bold = boldFuture.get();
     if (!faces.regular) faces.error = regularWhy;

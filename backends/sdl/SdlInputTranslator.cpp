@@ -40,11 +40,32 @@ void SdlInputTranslator::PointerUp(Vector2 p) {
     frame.pointer.held = false;
 }
 
+void SdlInputTranslator::ToBackground() {
+    if (!inBackground) frame.wentToBackground = true;
+    inBackground = true;
+}
+
+void SdlInputTranslator::BackFromBackground() {
+    // The first showing of a new window is no return.
+    if (inBackground) frame.cameBack = true;
+    inBackground = false;
+}
+
 void SdlInputTranslator::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: frame.quitRequested = true; break;
+        case SDL_APP_TERMINATING: frame.quitRequested = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: ToBackground(); break;
+        case SDL_APP_DIDENTERFOREGROUND: BackFromBackground(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) frame.quitRequested = true;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: frame.quitRequested = true; break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED: ToBackground(); break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED: BackFromBackground(); break;
+                default: break;
+            }
             break;
         // Mouse events that SDL makes up from touches are skipped: fingers are handled below.
         case SDL_MOUSEMOTION:

@@ -1,7 +1,9 @@
 #pragma once
 // Turns SDL events into the game's InputFrame: mouse and the first finger are
 // the one pointer (pixels, origin bottom-left, y up), escape and the phone's
-// back key are escape-or-back, text input with backspace, enter and paste.
+// back key are escape-or-back, text input with backspace, enter and paste;
+// the window hidden or minimised and the app suspended are one notice, and
+// their return another (nothing is closed for them).
 #include <SDL.h>
 
 #include <functional>
@@ -27,6 +29,8 @@ public:
 private:
     void PointerDown(Vector2 position);
     void PointerUp(Vector2 position);
+    void ToBackground();
+    void BackFromBackground();
     Vector2 FromWindow(int x, int y) const;
     Vector2 FromFinger(float x, float y) const;
 
@@ -35,6 +39,7 @@ private:
     Vector2 drawableSize{1280, 720};
     platform::InputFrame frame;
     bool fingerDown = false;
+    bool inBackground = false;
     SDL_FingerID finger = 0;
 };
 

@@ -8,6 +8,7 @@ const SettingValue* MemorySettingsStore::Find(std::string_view key) const {
 }
 
 void MemorySettingsStore::Set(std::string_view key, SettingValue value) {
+    reads.Forget(key);
     auto it = values.find(key);
     if (it == values.end()) {
         values.emplace(std::string(key), std::move(value));
@@ -17,30 +18,46 @@ void MemorySettingsStore::Set(std::string_view key, SettingValue value) {
 }
 
 int32_t MemorySettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
-    const SettingValue* value = Find(key);
-    const int32_t* number = value ? std::get_if<int32_t>(value) : nullptr;
-    return number ? *number : defaultValue;
+    return reads.Int(key, Find(key), defaultValue);
 }
 
 std::string MemorySettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const SettingValue* value = Find(key);
-    const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
-    return text ? *text : std::string(defaultValue);
+    return reads.String(key, Find(key), defaultValue);
 }
 
-void MemorySettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
-
-void MemorySettingsStore::SetString(std::string_view key, std::string_view value) {
-    Set(key, std::string(value));
+void MemorySettingsStore::Apply(const platform::SettingsBatch& batch) {
+    for (const platform::SettingsBatch::Change& change : batch.Changes()) {
+        if (change.value) {
+            Set(change.key, *change.value);
+        } else {
+            reads.Forget(change.key);
+            auto it = values.find(change.key);
+            if (it != values.end()) values.erase(it);
+        }
+    }
 }
 
-bool MemorySettingsStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
-
-void MemorySettingsStore::DeleteKey(std::string_view key) {
-    auto it = values.find(key);
-    if (it != values.end()) values.erase(it);
+void MemorySettingsStore::Clear() {
+    values.clear();
+    reads.ForgetAll();
 }
 
-void MemorySettingsStore::DeleteAll() { values.clear(); }
+bool MemorySettingsStore::Commit(const platform::SettingsBatch& batch) {
+    if (!refusal.empty()) return false;
+    Apply(batch);
+    return true;
+}
+
+bool MemorySettingsStore::DeleteAll() {
+    if (!refusal.empty()) return false;
+    Clear();
+    return true;
+}
+
+platform::SettingsStatus MemorySettingsStore::Status() const {
+    platform::SettingsStatus status;
+    status.cannotSave = refusal;
+    return status;
+}
 
 }  // namespace pool::sqlite

@@ -2,9 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "common/Log.h"
 
@@ -92,41 +100,145 @@ bool IntegrityOk(sqlite3* db, Failure& failure) {
     return ok;
 }
 
-// Copies one stored row into the cache; rows of another type are skipped.
-void LoadRow(sqlite3_stmt* select, MemorySettingsStore& cache) {
-    const unsigned char* keyText = sqlite3_column_text(select, 0);
-    std::string key = keyText ? reinterpret_cast<const char*>(keyText) : "";
+// The value of one stored row, or none (with the reason) when it is neither
+// a 32-bit integer nor a string.
+std::optional<SettingValue> RowValue(sqlite3_stmt* select, const std::string& key, std::string* why) {
     switch (sqlite3_column_type(select, 1)) {
         case SQLITE_INTEGER: {
             sqlite3_int64 number = sqlite3_column_int64(select, 1);
             if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
-                LogError("settings: skipping " + key + ": " + std::to_string(number) + " is not a 32-bit integer");
-                return;
+                *why = "skipping " + key + ": " + std::to_string(number) + " is not a 32-bit integer";
+                return std::nullopt;
             }
-            cache.Set(key, static_cast<int32_t>(number));
-            return;
+            return SettingValue(static_cast<int32_t>(number));
         }
         case SQLITE_TEXT: {
             const unsigned char* text = sqlite3_column_text(select, 1);
             int length = sqlite3_column_bytes(select, 1);
-            cache.Set(key, std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
-            return;
+            return SettingValue(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
         }
         default:
-            LogError("settings: skipping " + key + ": stored value is neither an integer nor a string");
-            return;
+            *why = "skipping " + key + ": stored value is neither an integer nor a string";
+            return std::nullopt;
     }
 }
+
+// Calls `take` for every row of the settings table with a text key and a
+// sound value, in the order `sql` gives; returns the final step's code
+// (SQLITE_DONE when the whole table was read).
+template <typename Take>
+int ReadRows(sqlite3* db, const char* sql, Take&& take, bool logSkipped) {
+    sqlite3_stmt* select = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
+    if (code != SQLITE_OK) return code;
+    while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+        if (sqlite3_column_type(select, 0) != SQLITE_TEXT) continue;
+        const unsigned char* keyText = sqlite3_column_text(select, 0);
+        std::string key(reinterpret_cast<const char*>(keyText), static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        std::string why;
+        std::optional<SettingValue> value = RowValue(select, key, &why);
+        if (value) {
+            take(key, std::move(*value));
+        } else if (logSkipped) {
+            LogError("settings: " + why);
+        }
+    }
+    sqlite3_finalize(select);
+    return code;
+}
+
+// The table must be exactly (key primary key, value): any other shape cannot
+// take the game's writes.
+bool ShapeOk(sqlite3* db, Failure& failure) {
+    sqlite3_stmt* columns = nullptr;
+    if (!Prepare(db, "SELECT name, pk FROM pragma_table_info('settings') ORDER BY cid", &columns, failure))
+        return false;
+    std::string shape;
+    int code;
+    while ((code = sqlite3_step(columns)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(columns, 0);
+        shape += std::string(name ? reinterpret_cast<const char*>(name) : "") + ":" +
+                 std::to_string(sqlite3_column_int(columns, 1)) + " ";
+    }
+    sqlite3_finalize(columns);
+    if (code != SQLITE_DONE) {
+        failure = {code, "table shape: " + Describe(db, code)};
+        return false;
+    }
+    if (shape != "key:1 value:0 ") {
+        failure = {SQLITE_CORRUPT, "the settings table has another shape (" + shape + ")"};
+        return false;
+    }
+    return true;
+}
+
+// An SQLite URI for a path, so that characters such as '?' and '#' in a
+// folder name stay part of the path.
+std::string FileUri(const std::filesystem::path& path, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?" + query;
+}
+
+sqlite3* OpenForReading(const std::filesystem::path& path, const char* query) {
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(FileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeout);
+    return db;
+}
+
+bool CanWrite(const std::filesystem::path& path) { return access(path.c_str(), W_OK) == 0; }
 
 }  // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file) : file(std::move(file)) {
-    std::error_code ignored;
-    if (this->file.has_parent_path()) std::filesystem::create_directories(this->file.parent_path(), ignored);
-    if (OpenAndLoad()) return;
-    // The unusable file is now aside (kept for inspection): start a fresh one.
-    if (!movedAside.empty() && OpenAndLoad()) return;
-    LogError("settings: cannot use profile " + this->file.string() + "; keeping it in memory only");
+    namespace fs = std::filesystem;
+    fs::path folder = this->file.has_parent_path() ? this->file.parent_path() : fs::path(".");
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
+        cannotSave = "the profile folder " + folder.string() + " is a file, not a folder";
+    } else if (fs::create_directories(folder, error); error) {
+        cannotSave = "the profile folder " + folder.string() + " cannot be made (" + error.message() + ")";
+    } else if (fs::is_directory(this->file, error)) {
+        cannotSave = "the profile " + this->file.string() + " is a folder, not a file";
+    } else {
+        bool exists = fs::exists(this->file, error);
+        if (exists && !CanWrite(this->file)) {
+            OpenReadOnly("the profile file " + this->file.string() + " is read-only");
+            return;
+        }
+        if (!CanWrite(folder)) {
+            std::string why = "the profile folder " + folder.string() + " is read-only";
+            if (exists) {
+                OpenReadOnly(why);
+                return;
+            }
+            cannotSave = why;
+        } else if (OpenAndLoad()) {
+            return;
+        } else if (!movedAside.empty() && OpenAndLoad()) {
+            // The unusable file is now aside (kept for inspection): what it still holds goes into the fresh one.
+            Recover(movedAside);
+            return;
+        } else if (!movedAside.empty()) {
+            cannotSave = "a fresh profile cannot be made at " + this->file.string();
+        } else {
+            cannotSave = "the profile " + this->file.string() + " cannot be opened";
+        }
+    }
+    LogError("settings: " + cannotSave + "; keeping the profile in memory only, and nothing is saved");
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() { Close(); }
@@ -140,8 +252,37 @@ void SqliteSettingsStore::Close() {
     db = nullptr;
 }
 
+bool SqliteSettingsStore::OpenReadOnly(std::string_view why) {
+    readOnly = true;
+    cannotSave = std::string(why);
+    cache.Clear();
+    // Reading a WAL profile needs its shared-memory file; in a folder where it
+    // cannot be made, the file is read as it stands (immutable).
+    int code = SQLITE_CANTOPEN;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* reader = OpenForReading(file, query);
+        if (reader == nullptr) continue;
+        MemorySettingsStore rows;
+        code = ReadRows(
+            reader, "SELECT key, value FROM settings",
+            [&rows](const std::string& key, SettingValue value) { rows.Set(key, std::move(value)); }, true);
+        sqlite3_close(reader);
+        if (code == SQLITE_DONE) {
+            rows.ForEach([this](const std::string& key, const SettingValue& value) { cache.Set(key, value); });
+            break;
+        }
+    }
+    if (code != SQLITE_DONE) {
+        LogError("settings: " + cannotSave + " and cannot be read (" + sqlite3_errstr(code) +
+                 "); starting an empty profile in memory");
+    } else {
+        LogError("settings: " + cannotSave + "; playing on with the profile as it is, and nothing is saved");
+    }
+    return code == SQLITE_DONE;
+}
+
 bool SqliteSettingsStore::OpenAndLoad() {
-    cache.DeleteAll();
+    cache.Clear();
     Failure failure;
     int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool usable = code == SQLITE_OK;
@@ -154,15 +295,16 @@ bool SqliteSettingsStore::OpenAndLoad() {
         if (!usable) break;
         usable = Execute(db, sql, failure);
     }
-
-    sqlite3_stmt* select = nullptr;
-    usable = usable && Prepare(db, "SELECT key, value FROM settings", &select, failure);
-    while (usable && (code = sqlite3_step(select)) == SQLITE_ROW) LoadRow(select, cache);
-    if (usable && code != SQLITE_DONE) {
-        usable = false;
-        failure = {code, "read: " + Describe(db, code)};
+    usable = usable && ShapeOk(db, failure);
+    if (usable) {
+        code = ReadRows(
+            db, "SELECT key, value FROM settings",
+            [this](const std::string& key, SettingValue value) { cache.Set(key, std::move(value)); }, true);
+        if (code != SQLITE_DONE) {
+            usable = false;
+            failure = {code, "read: " + Describe(db, code)};
+        }
     }
-    sqlite3_finalize(select);
 
     usable = usable &&
              Prepare(db,
@@ -173,7 +315,7 @@ bool SqliteSettingsStore::OpenAndLoad() {
              Prepare(db, "DELETE FROM settings", &removeAll, failure);
     if (usable) return true;
 
-    cache.DeleteAll();
+    cache.Clear();
     Close();
     std::error_code ignored;
     if (MeansFileIsBad(failure.code) && std::filesystem::exists(file, ignored)) {
@@ -208,30 +350,123 @@ void SqliteSettingsStore::MoveAside(std::string_view reason) {
         if (std::filesystem::exists(journal, ignored)) std::filesystem::rename(journal, journalTarget, ignored);
     }
     movedAside = target;
+    wasReplaced = true;
+    replaced.reason = std::string(reason);
+    replaced.keptAt = target.string();
     LogError("settings: profile " + file.string() + " is unusable (" + std::string(reason) + "); moved it to " +
              target.string() + " and started a fresh profile");
 }
 
-void SqliteSettingsStore::Write(std::string_view key, const SettingValue* value) {
-    if (db == nullptr) {
-        if (!memoryOnlyLogged) LogError("settings: profile is kept in memory only; changes are not saved");
-        memoryOnlyLogged = true;
+void SqliteSettingsStore::Recover(const std::filesystem::path& oldFile) {
+    // The old file is read, never written. A damaged page stops a scan, so the
+    // table is read from both ends; a key stored twice with different values
+    // is not sound and is left behind.
+    std::map<std::string, std::vector<SettingValue>> found;
+    std::map<std::string, std::vector<SettingValue>> fromEnd;
+    if (sqlite3* reader = OpenForReading(oldFile, "mode=ro")) {
+        ReadRows(
+            reader, "SELECT key, value FROM settings ORDER BY key ASC",
+            [&found](const std::string& key, SettingValue value) { found[key].push_back(std::move(value)); }, false);
+        ReadRows(
+            reader, "SELECT key, value FROM settings ORDER BY key DESC",
+            [&fromEnd](const std::string& key, SettingValue value) { fromEnd[key].push_back(std::move(value)); },
+            false);
+        sqlite3_close(reader);
+    }
+    for (auto& [key, values] : fromEnd) {
+        if (found.find(key) == found.end()) found[key] = std::move(values);
+    }
+    std::vector<std::string> keys;
+    for (const auto& [key, values] : found) {
+        bool agree = std::all_of(values.begin(), values.end(), [&](const SettingValue& v) { return v == values[0]; });
+        if (!agree) {
+            LogError("settings: " + key + " is stored more than once with different values; not recovered");
+            continue;
+        }
+        keys.push_back(key);
+    }
+    platform::SettingsBatch sound;
+    for (const std::string& key : keys) {
+        const SettingValue& value = found[key][0];
+        if (const int32_t* number = std::get_if<int32_t>(&value)) {
+            sound.SetInt(key, *number);
+        } else {
+            sound.SetString(key, std::get<std::string>(value));
+        }
+    }
+    if (!Commit(sound)) {
+        LogError("settings: the settings recovered from " + oldFile.string() + " could not be saved");
         return;
     }
-    sqlite3_stmt* statement = value ? upsert : remove;
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (value) {
-        if (const int32_t* number = std::get_if<int32_t>(value)) {
+    replaced.recoveredKeys = keys;
+    if (!keys.empty()) {
+        Log("settings: recovered " + std::to_string(keys.size()) + " settings from " + oldFile.string());
+    }
+}
+
+bool SqliteSettingsStore::Apply(const platform::SettingsBatch::Change& change) {
+    sqlite3_stmt* statement = change.value ? upsert : remove;
+    sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+    if (change.value) {
+        if (const int32_t* number = std::get_if<int32_t>(&*change.value)) {
             sqlite3_bind_int(statement, 2, *number);
         } else {
-            const std::string& text = std::get<std::string>(*value);
+            const std::string& text = std::get<std::string>(*change.value);
             sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
         }
     }
     int code = sqlite3_step(statement);
-    if (code != SQLITE_DONE) LogError("settings: could not save " + std::string(key) + ": " + sqlite3_errmsg(db));
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (code != SQLITE_DONE) lastWriteError = "could not save " + change.key + ": " + sqlite3_errmsg(db);
+    return code == SQLITE_DONE;
+}
+
+bool SqliteSettingsStore::Commit(const platform::SettingsBatch& batch) {
+    if (batch.Empty()) return true;
+    if (db == nullptr || readOnly) {
+        if (!notSavedLogged) LogError("settings: changes are not saved: " + cannotSave);
+        notSavedLogged = true;
+        return false;
+    }
+    Failure failure;
+    bool stored = Execute(db, "BEGIN IMMEDIATE", failure);
+    if (!stored) lastWriteError = failure.reason;
+    for (const platform::SettingsBatch::Change& change : batch.Changes()) {
+        if (!stored) break;
+        stored = Apply(change);
+    }
+    if (stored && !Execute(db, "COMMIT", failure)) {
+        stored = false;
+        lastWriteError = failure.reason;
+    }
+    if (!stored) {
+        Failure ignored;
+        if (!sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK", ignored);
+        LogError("settings: " + lastWriteError + "; nothing of this change was saved");
+        return false;
+    }
+    cache.Apply(batch);
+    lastWriteError.clear();
+    return true;
+}
+
+bool SqliteSettingsStore::DeleteAll() {
+    if (db == nullptr || readOnly) {
+        if (!notSavedLogged) LogError("settings: changes are not saved: " + cannotSave);
+        notSavedLogged = true;
+        return false;
+    }
+    int code = sqlite3_step(removeAll);
+    sqlite3_reset(removeAll);
+    if (code != SQLITE_DONE) {
+        lastWriteError = std::string("could not clear the profile: ") + sqlite3_errmsg(db);
+        LogError("settings: " + lastWriteError);
+        return false;
+    }
+    cache.Clear();
+    lastWriteError.clear();
+    return true;
 }
 
 int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -242,30 +477,13 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
     return cache.GetString(key, defaultValue);
 }
 
-void SqliteSettingsStore::SetInt(std::string_view key, int32_t value) {
-    cache.SetInt(key, value);
-    Write(key, cache.Find(key));
-}
-
-void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
-    cache.SetString(key, value);
-    Write(key, cache.Find(key));
-}
-
-bool SqliteSettingsStore::HasKey(std::string_view key) const { return cache.HasKey(key); }
-
-void SqliteSettingsStore::DeleteKey(std::string_view key) {
-    cache.DeleteKey(key);
-    Write(key, nullptr);
-}
-
-void SqliteSettingsStore::DeleteAll() {
-    cache.DeleteAll();
-    if (db == nullptr) return;
-    if (sqlite3_step(removeAll) != SQLITE_DONE) {
-        LogError(std::string("settings: could not clear the profile: ") + sqlite3_errmsg(db));
-    }
-    sqlite3_reset(removeAll);
+platform::SettingsStatus SqliteSettingsStore::Status() const {
+    platform::SettingsStatus status;
+    status.cannotSave = !cannotSave.empty()       ? cannotSave
+                        : !lastWriteError.empty() ? "the last change could not be written (" + lastWriteError + ")"
+                                                  : std::string();
+    if (wasReplaced) status.replaced = replaced;
+    return status;
 }
 
 }  // namespace pool::sqlite

@@ -1,6 +1,6 @@
 #pragma once
 // The player's profile on disk: a key-value table in an SQLite file, read from
-// an in-memory copy and written through one transaction per change.
+// an in-memory copy and written through one transaction per commit.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,10 +16,17 @@ namespace pool::sqlite {
 
 class SqliteSettingsStore final : public platform::SettingsStore {
 public:
-    // Opens or creates the file (and its folder). A file that cannot be opened,
-    // is not a database or fails its integrity check is renamed with a
-    // timestamp suffix and a fresh profile is started in its place. If even a
-    // fresh file cannot be made, the store keeps working in memory only.
+    // Opens or creates the file (and its folder). What can go wrong, and what
+    // the store then does:
+    // - the file is not a database, fails its integrity check or holds a
+    //   settings table of another shape: the rows that still read back sound
+    //   are copied into a fresh profile, the old file is renamed with a
+    //   timestamp suffix, and Status().replaced says so;
+    // - the file or its folder cannot be written: the profile is read as it
+    //   is and kept, every write returns false, Status().cannotSave says why;
+    // - no file can be made at all (the folder is a file, or read-only with
+    //   no profile in it): an empty profile in memory, writes return false.
+    // A 0-byte file is a fresh profile like an absent one.
     explicit SqliteSettingsStore(std::filesystem::path file);
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
@@ -27,24 +34,26 @@ public:
 
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
-    // Returns once the value is committed to the file (a killed process keeps it).
-    void SetInt(std::string_view key, int32_t value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
+    const SettingValue* Find(std::string_view key) const override { return cache.Find(key); }
+    // Returns true once every change is committed to the file in one
+    // transaction (a killed process keeps all of them or none).
+    bool Commit(const platform::SettingsBatch& batch) override;
+    bool DeleteAll() override;
+    platform::SettingsStatus Status() const override;
 
     const std::filesystem::path& File() const { return file; }
-    // False when the profile lives in memory only because no file could be used.
-    bool IsPersistent() const { return db != nullptr; }
+    // False when the profile is read-only or lives in memory only.
+    bool IsPersistent() const { return db != nullptr && !readOnly; }
     // Where an unusable file was moved; empty if none was.
     const std::filesystem::path& MovedAsideFile() const { return movedAside; }
 
 private:
     bool OpenAndLoad();
+    bool OpenReadOnly(std::string_view why);
     void Close();
     void MoveAside(std::string_view reason);
-    void Write(std::string_view key, const SettingValue* value);
+    void Recover(const std::filesystem::path& oldFile);
+    bool Apply(const platform::SettingsBatch::Change& change);
 
     std::filesystem::path file;
     std::filesystem::path movedAside;
@@ -53,7 +62,12 @@ private:
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
-    bool memoryOnlyLogged = false;
+    bool readOnly = false;
+    std::string cannotSave;      // set at open: why nothing can be saved
+    std::string lastWriteError;  // the last commit failed for this reason
+    platform::SettingsStatus::Replaced replaced;
+    bool wasReplaced = false;
+    bool notSavedLogged = false;
 };
 
 }  // namespace pool::sqlite

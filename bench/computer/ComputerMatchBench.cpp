@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "computer/GameManagerAI.h"
 #include "computer/PlayerAI.h"

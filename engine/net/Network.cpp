@@ -254,6 +254,12 @@ void Network::OnRpc(const platform::RpcCall& call) {
 
 void Network::OnInstantiate(const platform::InstantiateInfo& info) {
     if (Defer([this, info] { OnInstantiate(info); })) return;
+    // A rejoin's replay repeats creations this peer still has: one object per view id.
+    if (!info.viewIds.empty() && FindView(info.viewIds.front()) != nullptr) {
+        Log("networked creation of \"" + info.templateName + "\" skipped: view " + std::to_string(info.viewIds.front()) +
+            " exists");
+        return;
+    }
     Templates& templates = engine_->Templates();
     if (!templates.Has(info.templateName)) {
         LogError("networked creation dropped: no template named \"" + info.templateName + "\"");

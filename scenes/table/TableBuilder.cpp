@@ -7,9 +7,8 @@
 #include "assets/BallPalette.h"
 #include "scenes/table/ClothStop.h"
 #include "scenes/table/CushionNose.h"
+#include "scenes/table/TableHud.h"
 #include "scenes/table/TableTuning.h"
-#include "computer/LaunchButtonAI.h"
-#include "computer/WhiteBallLauncherAI.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -18,30 +17,18 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ui/Art.h"
 #include "scenes/ui/Theme.h"
-#include "scenes/ui/Widgets.h"
 #include "shot/Cue.h"
-#include "shot/CueSpinBackgroundController.h"
-#include "shot/CueSpinShow.h"
 #include "shot/FakeShadowController.h"
 #include "shot/FixRotation.h"
-#include "shot/FollowAlpha.h"
 #include "shot/LineCollider.h"
 #include "shot/RollingScript.h"
-#include "shot/SpinController.h"
 #include "shot/WhiteBallOutline.h"
 
 namespace pool::scenes::table {
@@ -51,7 +38,6 @@ constexpr float kGhostReach = 0.05f;  // units past the ghost ball's picture
 
 using G = TableGeometry;
 using ui::ArtTexture;
-using ui::Box;
 
 // The physics helper's measured tuning: this fixed step and gravity in ball diameters.
 const TableTuning kTuning{};
@@ -335,7 +321,7 @@ GameObject* BuildBall(Scene& s, int number, Vector3 position, GameObject* tableO
     return ball;
 }
 
-void BuildBalls(Scene& s, const TableSettings& settings, TableParts& parts) {
+void BuildBalls(Scene& s, TableParts& parts) {
     for (int number = 1; number <= 15; ++number) {
         GameObject* ball = BuildBall(s, number, RackPosition(number), parts.table);
         BallColor color = number == 8 ? BallColor::black : assets::BallColorOfNumber(number);
@@ -355,6 +341,8 @@ void BuildBalls(Scene& s, const TableSettings& settings, TableParts& parts) {
                                     ui::theme::kGold.WithAlpha(0.9f), 5);
     arrows->gameObject().AddComponent<FixRotation>();
     arrows->SetEnabled(false);
+    parts.ballInHandArrows = arrows;
+    parts.pickUpBox = pickUp;
 
     // The aim line, its collider maker, the aim point and the ghost ball.
     GameObject* line = s.CreateObject("Line");
@@ -384,20 +372,6 @@ void BuildBalls(Scene& s, const TableSettings& settings, TableParts& parts) {
     // The cue ball's line is drawn as this table's balls really part.
     outline->AddComponent<WhiteBallOutline>()->ballRestitution = kTuning.ballRestitution * kTuning.ballRestitution;
     parts.outline = outline;
-
-    if (settings.flavour == Flavour::computer) {
-        auto* launcher = white->AddComponent<WhiteBallLauncherAI>();
-        launcher->speed = settings.launcherSpeed;
-        launcher->launchSound = ui::ArtClip("cue_strike");
-        launcher->outline = outline;
-        launcher->threshold = aimPoint;
-        launcher->arrows = arrows;
-        launcher->trigger = pickUp;
-        launcher->tableXLeft = -(G::kHalfLength - G::kBallRadius);
-        launcher->tableXRight = G::kHalfLength - G::kBallRadius;
-        launcher->tableYUp = G::kHalfWidth - G::kBallRadius;
-        launcher->tableYDown = -(G::kHalfWidth - G::kBallRadius);
-    }
 
     // The cue: parked out of view until the seat on turn puts it at the cue ball.
     GameObject* cue = s.CreateObject("Cue");
@@ -453,204 +427,6 @@ void BuildReturnRail(Scene& s, TableParts& parts) {
         copy->SetActive(false);
         script->AllBalls.push_back(copy);
         parts.displayCopies.push_back(copy);
-    }
-}
-
-void BuildSpinPad(Scene& s, const TableSettings& settings, TableParts& parts) {
-    GameObject* face = s.CreateObject("cueSpinBallBig");
-    face->transform.SetPosition({0.0f, G::kSpinPadY, 0.0f});
-    auto* faceSprite = face->AddComponent<SpriteRenderer>();
-    faceSprite->texture = ArtTexture("spin_ball");
-    faceSprite->size = {6.0f, 6.0f};
-    faceSprite->color = Color::White().WithAlpha(0.0f);
-    faceSprite->sortOrder = 31;
-    auto* faceAnim = face->AddComponent<Animator>();
-    faceAnim->AddState("CueSpinFade", {AnimationState::Kind::fadeIn, 0.25f});
-    faceAnim->AddState("CueSpinFadeOut", {AnimationState::Kind::fadeOut, 0.25f});
-
-    // The backdrop is the face's child, so presses on it reach the spin pad.
-    GameObject* backdrop = s.CreateObject("Spin Backdrop", face);
-    backdrop->transform.SetLocalPosition({0.0f, -0.1f, 0.0f});
-    auto* shade = backdrop->AddComponent<SpriteRenderer>();
-    shade->size = {90.0f, 60.0f};
-    shade->color = Color::Black().WithAlpha(0.0f);
-    shade->sortOrder = 30;
-    auto* shadeAnim = backdrop->AddComponent<Animator>();
-    AnimationState darken{AnimationState::Kind::alphaTo, 0.25f};
-    darken.targetAlpha = 0.72f;
-    AnimationState clear{AnimationState::Kind::alphaTo, 0.25f};
-    clear.targetAlpha = 0.0f;
-    shadeAnim->AddState("ChangeAlpha", darken);
-    shadeAnim->AddState("ChangeAlphaBackwards", clear);
-    auto* shadeBox = backdrop->AddComponent<BoxCollider>();
-    shadeBox->SetSize({90.0f, 0.1f, 60.0f});
-    shadeBox->SetTrigger(true);
-    shadeBox->takesPointerEvents = true;
-    shadeBox->SetEnabled(false);
-    if (settings.flavour == Flavour::computer) backdrop->AddComponent<CueSpinBackgroundController>();
-
-    GameObject* dot = s.CreateObject("Spin Finger", face);
-    dot->transform.SetLocalPosition({0.0f, 0.05f, 0.0f});
-    auto* dotSprite = dot->AddComponent<SpriteRenderer>();
-    dotSprite->texture = ArtTexture("circle");
-    dotSprite->size = {1.3f, 1.3f};
-    dotSprite->color = Color::White().WithAlpha(0.0f);
-    dotSprite->sortOrder = 32;
-    auto* dotFollow = dot->AddComponent<FollowAlpha>();
-    dotFollow->source = faceSprite;
-    dotFollow->alphaScale = 0.6f;
-
-    // The spin mark's parent frame is the world's, so its local and world offsets agree.
-    GameObject* mark = s.CreateObject("Spin Mark");
-    mark->transform.SetPosition({0.0f, G::kSpinPadY + 0.1f, 0.0f});
-    auto* markSprite = mark->AddComponent<SpriteRenderer>();
-    markSprite->texture = ArtTexture("dot");
-    markSprite->size = {0.7f, 0.7f};
-    markSprite->color = Color::Hex(0xE53935, 0.0f);
-    markSprite->sortOrder = 33;
-    mark->AddComponent<FollowAlpha>()->source = faceSprite;
-
-    // The computer match's selector; the online scene attaches its own.
-    if (settings.flavour == Flavour::computer) {
-        auto* spin = face->AddComponent<SpinController>();
-        spin->circle1 = dot;
-        spin->circle2 = mark;
-        spin->blackRect = backdrop;
-    }
-    parts.spinFace = face;
-    parts.spinDot = dot;
-    parts.spinMark = mark;
-    parts.spinBackdrop = backdrop;
-}
-
-Vector2 PocketScreenPoint(int id) {
-    // At the reference resolution, through this camera: 1080 pixels span 2 x kCameraSize units.
-    constexpr float kPixelsPerUnit = 1080.0f / (2.0f * G::kCameraSize);
-    Vector3 c = PocketCentre(id);
-    return {c.x * kPixelsPerUnit, (c.z - G::kCameraZ) * kPixelsPerUnit};
-}
-
-void BuildSeatHud(GameObject* canvas, int seat, const TableSettings& settings, SeatHud& hud) {
-    bool left = seat == 1;
-    float sign = left ? -1.0f : 1.0f;
-    Box panelBox{{sign * 500.0f, -16.0f}, {640.0f, 118.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}};
-    GameObject* panel = ui::MakePanel(canvas, "Player " + std::to_string(seat) + " Panel", panelBox);
-    hud.panel = panel;
-    float avatarX = sign * 250.0f;
-    hud.turnRing = ui::MakeImage(panel, "Turn Ring", {{avatarX, 0.0f}, {112.0f, 112.0f}}, ui::theme::kGold, "ring");
-    hud.turnRing->fillMethod = platform::FillMethod::radial360;
-    hud.turnRing->raycastTarget = false;
-    hud.avatar = ui::MakeImage(panel, "Avatar", {{avatarX, 0.0f}, {92.0f, 92.0f}}, Color::White(),
-                               assets::AvatarName(left ? settings.seat1Avatar : settings.seat2Avatar));
-    hud.avatar->cornerRadius = 46.0f;
-    hud.avatar->raycastTarget = false;
-    hud.name = ui::MakeLabel(panel, "Name", left ? settings.seat1Name : settings.seat2Name,
-                             {{-sign * 60.0f, 28.0f}, {380.0f, 44.0f}}, 34.0f, ui::theme::kText,
-                             left ? platform::TextAlign::left : platform::TextAlign::right);
-    hud.name->bold = true;
-    hud.startKind = left ? settings.seat1StartKind : Opposite(settings.seat1StartKind);
-    GameObject* row = ui::MakeElement(panel, "Balls Row", {{-sign * 60.0f, -26.0f}, {380.0f, 50.0f}});
-    hud.ballRow = row;
-    for (int i = 0; i < kGroupColorCount; ++i) {
-        BallColor color = static_cast<BallColor>(i);
-        float x = (left ? -1.0f : 1.0f) * (190.0f - 27.0f) + (left ? 1.0f : -1.0f) * i * 54.0f;
-        ui::MakeImage(row, "Slot", {{x, 0.0f}, {46.0f, 46.0f}}, Color::Hex(0x061320, 0.8f), "circle")->raycastTarget = false;
-        Image* icon = ui::MakeImage(row, Capitalised(assets::ColorName(color)) + " Icon", {{x, 0.0f}, {46.0f, 46.0f}},
-                                    Color::White(), assets::BallIconName(color, hud.startKind));
-        icon->raycastTarget = false;
-        hud.icons[static_cast<size_t>(i)] = icon;
-    }
-}
-
-void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
-    GameObject* canvas = ui::MakeCanvas(s, "HUD Canvas", 0, false);
-    parts.canvas = canvas;
-    Image* strip = ui::MakeImage(canvas, "Top Strip", {{0.0f, 0.0f}, {0.0f, 150.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}},
-                                 ui::theme::kTitleBar.WithAlpha(0.92f));
-    strip->gameObject().GetComponent<RectTransform>()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    strip->raycastTarget = false;
-    for (int seat = 1; seat <= 2; ++seat) BuildSeatHud(canvas, seat, settings, parts.seats[static_cast<size_t>(seat - 1)]);
-
-    // The prize between the two panels.
-    GameObject* prize = ui::MakePanel(canvas, "Prize Badge", {{0.0f, -22.0f}, {250.0f, 104.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}},
-                                      Color::Hex(0x0A1B2B));
-    ui::MakeLabel(prize, "Prize Caption", "PRIZE", {{0.0f, 28.0f}, {200.0f, 30.0f}}, ui::theme::kSmallFont,
-                  ui::theme::kTextDim);
-    ui::MakeImage(prize, "Coin", {{-72.0f, -14.0f}, {44.0f, 44.0f}}, Color::White(), "coin")->raycastTarget = false;
-    parts.prize = ui::MakeLabel(prize, "Prize Text", "0", {{22.0f, -14.0f}, {150.0f, 50.0f}}, 44.0f, ui::theme::kGold);
-    parts.prize->bold = true;
-
-    // The info line under the strip.
-    parts.info = ui::MakeLabel(canvas, "Info Text", "", {{0.0f, -200.0f}, {1200.0f, 70.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}},
-                               46.0f, ui::theme::kText);
-    parts.info->gameObject().tag = "Info UI";
-    parts.info->bold = true;
-
-    parts.leaveButton = ui::MakeButton(canvas, "Leave Button", "Leave",
-                                       {{24.0f, -24.0f}, {130.0f, 64.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}, nullptr,
-                                       ui::ButtonStyle::danger, 30.0f);
-
-    // The power slider on the left edge: drag it up, let go to shoot.
-    Image* track = ui::MakeImage(canvas, "Launch Slider", {{86.0f, -60.0f}, {96.0f, 640.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}},
-                                 Color::Hex(0x0A1B2B, 0.9f), "power_bar");
-    track->cornerRadius = 30.0f;
-    GameObject* sliderObject = &track->gameObject();
-    sliderObject->tag = "Launch Slider";
-    GameObject* fillArea = ui::MakeElement(sliderObject, "Fill Area", {{0.0f, 0.0f}, {60.0f, 600.0f}});
-    Image* fill = ui::MakeImage(fillArea, "Fill", {{0.0f, 0.0f}, {0.0f, 0.0f}}, ui::theme::kGold.WithAlpha(0.85f));
-    fill->cornerRadius = 20.0f;
-    fill->raycastTarget = false;
-    GameObject* handleArea = ui::MakeElement(sliderObject, "Handle Slide Area", {{0.0f, 0.0f}, {96.0f, 600.0f}});
-    // The slider stretches its handle across the slide area, so the width here is what it adds:
-    // a little narrower than the track.
-    Image* handle = ui::MakeImage(handleArea, "Handle", {{0.0f, 0.0f}, {-12.0f, 30.0f}}, Color::White(), "button");
-    handle->cornerRadius = 18.0f;
-    handle->raycastTarget = false;
-    auto* slider = sliderObject->AddComponent<Slider>();
-    slider->direction = Slider::Direction::bottomToTop;
-    slider->fillRect = fill->gameObject().GetComponent<RectTransform>();
-    slider->handleRect = handle->gameObject().GetComponent<RectTransform>();
-    parts.launchSlider = slider;
-    ui::MakeLabel(canvas, "Power Caption", "POWER", {{86.0f, 300.0f}, {160.0f, 36.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}},
-                  ui::theme::kSmallFont, ui::theme::kTextDim);
-
-    parts.launchButton = ui::MakeButton(canvas, "Launch Button", "Shoot",
-                                        {{86.0f, 60.0f}, {150.0f, 80.0f}, {0.0f, 0.0f}, {0.5f, 0.0f}}, nullptr,
-                                        ui::ButtonStyle::gold, 34.0f);
-
-    // The spin icon on the right edge.
-    Image* spinIcon = ui::MakeImage(canvas, "Spin Icon", {{-96.0f, 0.0f}, {132.0f, 132.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}},
-                                    Color::White(), "spin_ball");
-    spinIcon->cornerRadius = 66.0f;
-    ui::MakeLabel(canvas, "Spin Caption", "SPIN", {{-96.0f, -96.0f}, {140.0f, 34.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}},
-                  ui::theme::kSmallFont, ui::theme::kTextDim);
-    parts.spinIcon = &spinIcon->gameObject();
-    if (settings.flavour == Flavour::computer) {
-        auto* show = parts.spinIcon->AddComponent<CueSpinShow>();
-        show->bigCueSpin = parts.spinFace;
-        show->blackRect = parts.spinBackdrop;
-    }
-
-    // The pocket buttons for calling the black ball, over the pockets, hidden until offered.
-    for (int id = 1; id <= 6; ++id) {
-        Button* b = ui::MakeButton(canvas, "Choose Pocket " + std::to_string(id), "Call",
-                                   {PocketScreenPoint(id), {110.0f, 110.0f}}, nullptr, ui::ButtonStyle::gold, 30.0f);
-        b->gameObject().GetComponent<Image>()->cornerRadius = 55.0f;
-        b->gameObject().SetActive(false);
-        parts.chooseButtons[static_cast<size_t>(id - 1)] = b;
-    }
-
-    if (settings.flavour == Flavour::computer) {
-        auto* launch = parts.launchButton->gameObject().AddComponent<LaunchButtonAI>();
-        Handle<LaunchButtonAI> launchHandle = launch;
-        parts.launchButton->AddListener([launchHandle] {
-            if (LaunchButtonAI* l = launchHandle.Get()) l->Launch();
-        });
-        auto drag = [launchHandle] {
-            if (LaunchButtonAI* l = launchHandle.Get()) l->Drag();
-        };
-        slider->onPointerDown.push_back(drag);
-        slider->onValueChanged.push_back([drag](float) { drag(); });
     }
 }
 
@@ -716,9 +492,9 @@ TableParts BuildTable(Scene& s, const TableSettings& settings) {
     BuildCloth(s, settings, parts);
     BuildCushionsAndRails(s, settings, parts);
     BuildPockets(s, parts);
-    BuildBalls(s, settings, parts);
+    BuildBalls(s, parts);
     BuildReturnRail(s, parts);
-    BuildSpinPad(s, settings, parts);
+    BuildSpinPad(s, parts);
     BuildHud(s, settings, parts);
     return parts;
 }

@@ -17,12 +17,13 @@
 // "Yellow Stripe Ball", ..., "Black Ball", and the cue ball "White Ball"; the
 // return rail's display copies carry the same names.
 //
-// The builder attaches the shot-input components both flavours share (ghost
-// ball, aim-line collider, cue picture, shadows, return rail) and, for the
-// computer match, its launcher, launch button and spin-pad components; the
-// online scene attaches its own of those, and every scene attaches the rules
-// components, through the returned parts. Pointers in TableParts are valid
-// while the scene is being built; components keep Handles.
+// The builder is the same for every match: it attaches only the components
+// both match kinds share (ghost ball, aim-line collider, cue picture, shadows,
+// return rail); the table itself is built here, the HUD and the spin pad in
+// TableHud.cpp. Each match's scene then adds its own launcher, launch button,
+// spin selector and rules through the returned parts (scenes/ComputerMatch.cpp
+// for the computer match, scenes/GameScene.cpp for the online one). Pointers
+// in TableParts are valid while the scene is being built; components keep Handles.
 #include <array>
 #include <string>
 #include <vector>
@@ -33,24 +34,24 @@
 #include "platform/Renderer.h"
 
 namespace pool {
+class BoxCollider;
 class Button;
 class Camera;
 class GameObject;
 class Image;
 class Scene;
 class Slider;
+class SpriteRenderer;
 class Text;
 }  // namespace pool
 
 namespace pool::scenes::table {
 
 enum class Cloth { blue, green, red, orange };
-enum class Flavour { computer, online };
 
 struct TableSettings {
-    Flavour flavour = Flavour::computer;
     Cloth cloth = Cloth::blue;
-    float launcherSpeed = 1.0f;        // drag sensitivity of the aim
+    float launcherSpeed = 1.0f;        // drag sensitivity of the aim, for the match's launcher
     std::string seat1Name = "Player";
     std::string seat2Name = "Computer";
     int seat1Avatar = 0;
@@ -103,6 +104,8 @@ struct TableParts {
     GameObject* catcher = nullptr;         // the catch volume below the pockets
     std::array<BallParts, 15> balls{};     // object balls, by number - 1
     BallParts whiteBall;
+    SpriteRenderer* ballInHandArrows = nullptr;  // the cue ball's hint, hidden
+    BoxCollider* pickUpBox = nullptr;      // the cue ball's pick-up box for ball in hand, off
     GameObject* outline = nullptr;         // "White Ball Outline"
     GameObject* aimPoint = nullptr;
     GameObject* line = nullptr;            // "Line", carries the aim line and its collider maker

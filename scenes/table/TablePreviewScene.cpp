@@ -1,4 +1,4 @@
-// "Table Preview": the bare match table with its HUD and no rules, for looking
+// "Table Preview": the bare match table with its HUD and no match on it, for looking
 // at the table and its effects on their own.
 #include "scenes/SceneCatalog.h"
 #include "scenes/table/TableBuilder.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "computer/AILoader.h"
 #include "computer/GameManagerAI.h"

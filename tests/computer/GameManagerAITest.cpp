@@ -11,7 +11,7 @@ TEST(GameManagerAI, DefaultStakeShowsPrizeTakesFeeAndGivesSeatOneTheTurn) {
     MiniMatchOptions options;
     options.stake = 25;
     MiniMatch m(options);
-    EXPECT_EQ(m.prize->text, "50");
+    EXPECT_EQ(m.stake->text, "50");
     EXPECT_EQ(m.Coins(), 975);
     EXPECT_TRUE(m.gm->gameStarted);
     EXPECT_EQ(m.gm->playerHasTurn, 1);

@@ -1,15 +1,14 @@
 #pragma once
-// A small hand-built computer match for rule tests: controller, table, two
-// seats with their HUD records, two ball-HUD rows of seven icons, the group
-// state, the catch volume, six pockets with choose buttons, the info line, a
-// bank, and a few balls. No physics world: balls keep whatever velocity they
-// are given, so a test decides when the table is at rest and which balls drop.
+// A small hand-built computer match for rule tests: the shared hand-built
+// table (see HandBuiltTable) with the computer match's components, two seats,
+// and a few balls. No physics world: balls keep whatever velocity they are
+// given, so a test decides when the table is at rest and which balls drop.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "common/Ball.h"
 #include "computer/BallAI.h"
@@ -31,20 +30,23 @@
 #include "engine/StaticState.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "profile/Bank.h"
+#include "tests/shot/HandBuiltTable.h"
 
 namespace pool::test {
 
-struct BallSetup {
-    std::string name;
-    BallColor color;
-    BallKind kind;
-    Vector3 position;
+struct ComputerParts {
+    using Manager = GameManagerAI;
+    using Table = TableAI;
+    using KindMenu = KindMenuAI;
+    using Shredder = ShredderAI;
+    using Hole = HoleAI;
+    using Record = PlayerPropertiesAI;
+    using Row = BallsUIAI;
+    using Icon = BallUITextureAI;
+    using Ball = BallAI;
+    using Launcher = WhiteBallLauncherAI;
+    static constexpr bool kNetworked = false;
 };
 
 struct MiniMatchOptions {
@@ -64,7 +66,7 @@ struct MiniMatchOptions {
     };
 };
 
-class MiniMatch {
+class MiniMatch : public HandBuiltTable<ComputerParts> {
 public:
     explicit MiniMatch(MiniMatchOptions options = {}) : options_(std::move(options)) {
         StaticState::ResetAll();
@@ -115,82 +117,16 @@ public:
     PlayerAI& SeatOnTurn() { return gm->playerHasTurn == human->id ? *human : *computer; }
 
     std::unique_ptr<headless::HeadlessRig> rig;
-    Handle<GameManagerAI> gm;
-    Handle<TableAI> table;
     Handle<PlayerAI> human;
     Handle<PlayerAI> computer;
-    Handle<BallsUIAI> row1;
-    Handle<BallsUIAI> row2;
-    Handle<ShredderAI> shredder;
-    Handle<KindMenuAI> kinds;
-    Handle<Text> info;
-    Handle<Text> prize;
-    Handle<Slider> slider;
     Handle<RewardManager> reward;
-    std::vector<Handle<HoleAI>> holes;
-    std::map<std::string, Handle<BallAI>> balls;
 
 private:
     void Build(Scene& s) {
-        s.CreateObject("Bank")->AddComponent<Bank>();
-        GameObject* infoObject = s.CreateObject("Info");
-        infoObject->tag = "Info UI";
-        info = infoObject->AddComponent<Text>();
-        prize = s.CreateObject("Prize")->AddComponent<Text>();
-
-        GameObject* sliderObject = s.CreateObject("Power");
-        sliderObject->tag = "Launch Slider";
-        slider = sliderObject->AddComponent<Slider>();
-        GameObject* cue = s.CreateObject("Cue");
-        cue->tag = "Cue";
-        s.CreateObject("Stick", cue)->AddComponent<SpriteRenderer>();
-
-        GameObject* gmObject = s.CreateObject("Game Manager");
-        GameManagerAI* manager = gmObject->AddComponent<GameManagerAI>();
-        manager->wageUI = prize.Get();
-        manager->holeDeclaration = options_.holeDeclaration;
-        gm = manager;
-
-        GameObject* tableObject = s.CreateObject("Table");
-        tableObject->AddComponent<MeshRenderer>();
-        TableAI* t = tableObject->AddComponent<TableAI>();
-        t->blueTable.color = Color::Hex(0x1E5AA8);
-        t->greenTable.color = Color::Hex(0x1E8A3A);
-        t->redTable.color = Color::Hex(0xA82020);
-        table = t;
-
-        kinds = s.CreateObject("Kinds")->AddComponent<KindMenuAI>();
-        shredder = s.CreateObject("Shredder")->AddComponent<ShredderAI>();
-
-        row1 = MakeRow(s, 1, BallKind::solid);
-        row2 = MakeRow(s, 2, BallKind::stripe);
-
-        for (int id = 1; id <= 6; ++id) {
-            GameObject* hole = s.CreateObject("Hole " + std::to_string(id));
-            HoleAI* h = hole->AddComponent<HoleAI>();
-            h->id = id;
-            GameObject* button = s.CreateObject("Choose " + std::to_string(id));
-            button->AddComponent<Image>();
-            h->chooseButton = button->AddComponent<Button>();
-            s.CreateObject("Label", button)->AddComponent<Text>()->text = "Choose";
-            holes.emplace_back(h);
-        }
-
+        BuildTable(s, {options_.holeDeclaration});
         human = MakeSeat(s, 1, true, "You");
         if (options_.withComputer) computer = MakeSeat(s, 2, false, "Computer");
-
-        for (const BallSetup& setup : options_.balls) {
-            GameObject* ball = s.CreateObject(setup.name);
-            ball->transform.SetPosition(setup.position);
-            if (setup.color != BallColor::white) ball->tag = "Ball";
-            ball->AddComponent<RigidBody>();
-            ball->AddComponent<SphereCollider>();
-            BallAI* b = ball->AddComponent<BallAI>();
-            b->ballColor = setup.color;
-            b->ballKind = setup.kind;
-            if (setup.color == BallColor::white) ball->AddComponent<WhiteBallLauncherAI>();
-            balls[setup.name] = b;
-        }
+        AddBalls(s, options_.balls);
 
         if (options_.sceneName == "RewardCoinsScene") {
             RewardManager* r = s.CreateObject("Reward Manager")->AddComponent<RewardManager>();
@@ -202,34 +138,12 @@ private:
         }
     }
 
-    BallsUIAI* MakeRow(Scene& s, int player, BallKind kind) {
-        GameObject* rowObject = s.CreateObject("Balls UI " + std::to_string(player));
-        BallsUIAI* row = rowObject->AddComponent<BallsUIAI>();
-        row->player = player;
-        for (int c = 0; c < kGroupColorCount; ++c) {
-            GameObject* iconObject = s.CreateObject("Icon " + std::to_string(c), rowObject);
-            iconObject->AddComponent<Image>();
-            BallUITextureAI* icon = iconObject->AddComponent<BallUITextureAI>();
-            icon->ballColor = static_cast<BallColor>(c);
-            icon->ballKind = kind;
-            icon->solid = 100 + c;
-            icon->stripe = 200 + c;
-        }
-        return row;
-    }
-
     PlayerAI* MakeSeat(Scene& s, int id, bool isLocal, const std::string& name) {
-        GameObject* hud = s.CreateObject("Player Properties " + std::to_string(id));
-        PlayerPropertiesAI* record = hud->AddComponent<PlayerPropertiesAI>();
-        record->id = id;
-        record->usernameUI = s.CreateObject("Name", hud)->AddComponent<Text>();
-        record->timer = s.CreateObject("Turn", hud)->AddComponent<Image>();
-        record->avatar = s.CreateObject("Avatar", hud)->AddComponent<Image>();
         PlayerAI* seat = s.CreateObject("Seat " + std::to_string(id))->AddComponent<PlayerAI>();
         seat->id = id;
         seat->isLocal = isLocal;
         seat->username = name;
-        seat->properties = record;
+        seat->properties = (id == 1 ? record1 : record2).Get();
         return seat;
     }
 

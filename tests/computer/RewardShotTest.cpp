@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "computer/PlayerAI.h"
 #include "computer/RewardManager.h"

@@ -22,6 +22,8 @@ struct HandOverCase {
     bool freeBallAfter;
 };
 
+void PrintTo(const HandOverCase& c, std::ostream* out) { *out << c.name; }
+
 class HandOverTable : public ::testing::TestWithParam<HandOverCase> {};
 
 TEST_P(HandOverTable, ShotResolvesToTheRightSeatAndBallInHand) {

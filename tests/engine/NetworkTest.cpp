@@ -56,6 +56,8 @@ struct DropCase {
     const char* logPart;
 };
 
+void PrintTo(const DropCase& c, std::ostream* out) { *out << c.label; }
+
 class DroppedCalls : public testing::TestWithParam<DropCase> {};
 
 TEST_P(DroppedCalls, AreDroppedWithOneLogLine) {

@@ -1,4 +1,4 @@
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/offline/OfflineMultiplayer.h"
 #include "engine/Templates.h"
 #include "engine/net/Network.h"

@@ -1,4 +1,4 @@
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/physics/BoxCollider.h"

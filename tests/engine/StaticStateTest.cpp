@@ -1,4 +1,7 @@
 #include "engine/StaticState.h"
+
+#include <vector>
+
 #include "tests/engine/EngineTestKit.h"
 
 namespace pool::test {
@@ -23,7 +26,20 @@ TEST(StaticState, ResetAllReturnsClassWideValuesToTheirStart) {
     StaticState::ResetAll();
     EXPECT_EQ(Holder::instance, nullptr);
     EXPECT_EQ(Holder::wage, 0);
-    EXPECT_TRUE(Holder::kReset);
+}
+
+// A reset may rely on one registered before it (a class reset after the
+// class it points into), and a test resets between every case.
+TEST(StaticState, ResetsRunInRegistrationOrderAtEveryResetAll) {
+    static std::vector<int> ran;
+    size_t before = StaticState::Count();
+    StaticState::Register([] { ran.push_back(1); });
+    StaticState::Register([] { ran.push_back(2); });
+    EXPECT_EQ(StaticState::Count(), before + 2);
+    StaticState::ResetAll();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    StaticState::ResetAll();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 1, 2}));
 }
 
 }  // namespace

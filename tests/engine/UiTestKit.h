@@ -2,7 +2,7 @@
 // A headless rig without physics plus helpers to build UI widgets.
 #include <gtest/gtest.h>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"

@@ -1,3 +1,7 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "tests/engine/EngineTestKit.h"
 
 namespace pool::test {
@@ -21,6 +25,15 @@ using Late = Stepper<10>;
 struct Case {
     std::vector<int> creation;  // 0 early, 1 plain, 2 late
 };
+
+// The creation order as words, e.g. "LatePlainEarly": the case's name and its printed value.
+std::string CreationOrder(const Case& c) {
+    static constexpr const char* kKinds[] = {"Early", "Plain", "Late"};
+    std::string words;
+    for (int kind : c.creation) words += kKinds[kind];
+    return words;
+}
+void PrintTo(const Case& c, std::ostream* out) { *out << CreationOrder(c); }
 
 class UpdateOrder : public testing::TestWithParam<Case> {};
 
@@ -46,7 +59,8 @@ TEST_P(UpdateOrder, EarlierClassOrderStepsFirstWhateverTheCreationOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCreationOrders, UpdateOrder,
-                         testing::Values(Case{{0, 1, 2}}, Case{{2, 1, 0}}, Case{{1, 2, 0}}, Case{{2, 0, 1}}));
+                         testing::Values(Case{{0, 1, 2}}, Case{{2, 1, 0}}, Case{{1, 2, 0}}, Case{{2, 0, 1}}),
+                         [](const testing::TestParamInfo<Case>& info) { return CreationOrder(info.param); });
 
 TEST(UpdateOrderWithinAClass, SameOrderRunsInCreationOrder) {
     EngineKit kit;

@@ -69,6 +69,14 @@ public:
     void Destroy(int32_t viewId) override { inner_->Destroy(viewId); }
     void SendSync(int32_t viewId, const platform::SyncState& state) override { inner_->SendSync(viewId, state); }
     int32_t OwnerOfView(int32_t viewId) const override { return inner_->OwnerOfView(viewId); }
+    bool IsReconnecting() const override { return inner_->IsReconnecting(); }
+    float ReconnectSecondsLeft() const override { return inner_->ReconnectSecondsLeft(); }
+    void CountEvent(std::string_view name) override {
+        ++counted[std::string(name)];
+        inner_->CountEvent(name);
+    }
+
+    std::map<std::string, int, std::less<>> counted;  // events counted in the service's statistics, by name
 
 private:
     std::unique_ptr<platform::MultiplayerClient> inner_;

@@ -14,7 +14,7 @@ TEST_F(MatchStart, LonePeerNeverStartsAndPaysNothingButShowsThePot) {
     EXPECT_TRUE(a->gm->isLeader);
     EXPECT_EQ(a->gm->playerHasTurn, 0);
     EXPECT_EQ(a->Coins(), 5000);
-    EXPECT_EQ(a->pot->text, "1000");
+    EXPECT_EQ(a->stake->text, "1000");
 }
 
 TEST_F(MatchStart, FirstTurnGoesToPlayerOneWithoutFreeBallAndEachPeerPaysOnce) {
@@ -62,7 +62,7 @@ TEST_F(MatchStart, PotAndClothFollowTheLobbyOfTheRoom) {
         a->table->redTable.color = Color{1, 0, 0, 1};
         a->table->greenTable.color = Color{0, 1, 0, 1};
         StepSeconds(0.1f);
-        EXPECT_EQ(a->pot->text, c.pot) << c.lobby->name;
+        EXPECT_EQ(a->stake->text, c.pot) << c.lobby->name;
         EXPECT_EQ(a->table->GetComponent<MeshRenderer>()->material.color, c.cloth(*a->table).color) << c.lobby->name;
         a.reset();
     }

@@ -1,8 +1,13 @@
 // What a match leaves in the room's buffer (it must not grow with the number
-// of shots) and, printed only, how many calls a peer sends while a turn drains.
+// of shots) and how many calls the peer on turn sends while its turn drains:
+// only the turn timer, at most ten times a second, and often enough for the
+// other peer to see the ring drain.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "tests/match/TwoPeers.h"
 
@@ -29,15 +34,27 @@ TEST_F(RoomBufferMeasure, TheRoomsBufferStopsGrowingWhateverTheNumberOfShots) {
     EXPECT_EQ(storedInRoom(), storedAfterFourShots);
     int stored = storedInRoom() - storedAtStart;
 
-    int sentBefore = 0;
-    for (const auto& [method, count] : a->client->sent) sentBefore += count;
-    StepSeconds(10.0f);
-    int sentDuring = 0;
-    for (const auto& [method, count] : a->client->sent) sentDuring += count;
+    ASSERT_TRUE(TurnIs(shooter, false));
+    std::map<std::string, int, std::less<>> sentBefore = PeerOf(shooter).client->sent;
+    constexpr float kDrainSeconds = 10.0f;  // game time, well inside the 30-second turn
+    StepSeconds(kDrainSeconds);
+    int timerCalls = 0;
+    int otherCalls = 0;
+    for (const auto& [method, count] : PeerOf(shooter).client->sent) {
+        auto before = sentBefore.find(method);
+        int during = count - (before == sentBefore.end() ? 0 : before->second);
+        (method == "SetTimer_RPC" ? timerCalls : otherCalls) += during;
+        EXPECT_TRUE(during == 0 || method == "SetTimer_RPC") << method << " sent " << during << " times while the turn drained";
+    }
+    double timerPerSecond = timerCalls / kDrainSeconds;
     std::printf("room buffer: %d items at the start, %d after %d shots (%d added by the shots)\n", storedAtStart,
                 storedInRoom(), kShots, stored);
-    std::printf("calls sent by the peer on turn while its turn drains: %.1f per second\n",
-                (sentDuring - sentBefore) / 10.0);
+    std::printf("calls sent by the peer on turn while its turn drains: %.1f timer calls and %d others per second\n",
+                timerPerSecond, otherCalls);
+    // The timer is sent at most every 0.1 s (one more for the window's edge);
+    // sent every frame it would be 60 a second.
+    EXPECT_LE(timerCalls, static_cast<int>(kDrainSeconds * 10.0f) + 1);
+    EXPECT_GE(timerPerSecond, 5.0) << "the other peer's ring would jump instead of draining";
 }
 
 }  // namespace

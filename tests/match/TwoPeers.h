@@ -5,7 +5,9 @@
 // components (controller, table, group state, catch volume, six pockets with
 // their buttons, two HUD records, two ball-HUD rows of seven icons, every ball
 // with its network view, the launcher and launch button, quick chat and the
-// watchdog). No physics world: balls keep the velocity they are given, so a
+// watchdog, the table's rest log, the reconnect notice and the table repair):
+// the shared hand-built table (see HandBuiltTable) with the online
+// match's components. No physics world: balls keep the velocity they are given, so a
 // test decides what drops and when the table rests.
 #include <gtest/gtest.h>
 
@@ -16,8 +18,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/net/NetworkClient.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "common/Ball.h"
@@ -45,23 +48,38 @@
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
 #include "match/Table.h"
-#include "online/Chat.h"
+#include "match/MatchReconnect.h"
+#include "match/TableRepair.h"
+#include "match/TableStateLog.h"
+#include "match/Chat.h"
 #include "online/NetworkManager.h"
-#include "online/PlayersOnline.h"
+#include "match/PlayersOnline.h"
 #include "profile/Bank.h"
-#include "shot/Ball.h"
-#include "shot/BallUITexture.h"
-#include "shot/BallsUI.h"
-#include "shot/LaunchButton.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/Ball.h"
+#include "match/BallUITexture.h"
+#include "match/BallsUI.h"
+#include "match/LaunchButton.h"
+#include "match/WhiteBallLauncher.h"
 #include "tests/match/CountingClient.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/SteppedPair.h"
+#include "tests/shot/HandBuiltTable.h"
 
 namespace pool::test {
 
-inline constexpr std::array<const char*, kGroupColorCount> kColourNames = {"Blue",   "Brown", "Green", "Orange",
-                                                                           "Purple", "Red",   "Yellow"};
+struct OnlineParts {
+    using Manager = GameManager;
+    using Table = pool::Table;
+    using KindMenu = pool::KindMenu;
+    using Shredder = pool::Shredder;
+    using Hole = pool::Hole;
+    using Record = PlayerProperties;
+    using Row = BallsUI;
+    using Icon = BallUITexture;
+    using Ball = pool::Ball;
+    using Launcher = WhiteBallLauncher;
+    static constexpr bool kNetworked = true;
+};
 
 inline std::string BallName(BallColor color, BallKind kind) {
     if (color == BallColor::white) return "White Ball";
@@ -83,7 +101,7 @@ struct PeerOptions {
 };
 
 // One device: its runtime, profile and client, and handles into its "Game".
-class Peer {
+class Peer : public HandBuiltTable<OnlineParts> {
 public:
     Peer(uint16_t port, PeerOptions options) : options_(std::move(options)) {
         net::ClientSettings settings;
@@ -140,122 +158,26 @@ public:
 
     std::unique_ptr<CountingClient> client;
     std::unique_ptr<headless::HeadlessRig> rig;
-    Handle<GameManager> gm;
-    Handle<Table> table;
-    Handle<KindMenu> kinds;
-    Handle<Shredder> shredder;
-    Handle<BallsUI> row1;
-    Handle<BallsUI> row2;
-    Handle<PlayerProperties> record1;
-    Handle<PlayerProperties> record2;
-    Handle<Text> info;
-    Handle<Text> pot;
-    Handle<Slider> slider;
     Handle<Chat> chat;
     Handle<Text> watchdogNotice;
-    std::array<Handle<Hole>, 6> holes;
-    std::map<std::string, Handle<Ball>> balls;
+    Handle<TableStateLog> restLog;
+    Handle<MatchReconnect> reconnect;
+    Handle<Text> reconnectNotice;
+    Handle<TableRepair> repair;
 
 private:
-    GameObject* Ui(Scene& s, const std::string& name, GameObject* parent = nullptr) {
-        GameObject* o = s.CreateObject(name, parent);
-        o->AddComponent<RectTransform>();
-        return o;
-    }
-    Text* Label(Scene& s, const std::string& name, GameObject* parent = nullptr) {
-        return Ui(s, name, parent)->AddComponent<Text>();
-    }
-    static void View(GameObject* o, int32_t id) { o->AddComponent<NetworkView>()->viewId = id; }
-
     void BuildGame(Scene& s) {
-        s.CreateObject("Bank")->AddComponent<Bank>();
-        Text* infoLabel = Label(s, "Info");
-        infoLabel->gameObject().tag = "Info UI";
-        info = infoLabel;
-        pot = Label(s, "Pot");
-
-        GameObject* sliderObject = Ui(s, "Power");
-        sliderObject->tag = "Launch Slider";
-        slider = sliderObject->AddComponent<Slider>();
-        GameObject* cue = s.CreateObject("Cue");
-        cue->tag = "Cue";
-        s.CreateObject("Stick", cue)->AddComponent<SpriteRenderer>();
-
-        GameObject* manager = s.CreateObject("Game Manager");
-        View(manager, 1);
-        gm = manager->AddComponent<GameManager>();
-        gm->wageUI = pot.Get();
-        gm->holeDeclaration = options_.holeDeclaration;
-
-        GameObject* tableObject = s.CreateObject("Table");
-        tableObject->AddComponent<MeshRenderer>();
-        table = tableObject->AddComponent<Table>();
-
-        GameObject* kindObject = s.CreateObject("Kind Menu");
-        View(kindObject, 2);
-        kinds = kindObject->AddComponent<KindMenu>();
-
-        GameObject* catcher = s.CreateObject("Shredder");
-        View(catcher, 3);
-        shredder = catcher->AddComponent<Shredder>();
-
-        for (int i = 0; i < 6; ++i) {
-            GameObject* pocket = s.CreateObject("Hole " + std::to_string(i + 1));
-            View(pocket, 11 + i);
-            Hole* hole = pocket->AddComponent<Hole>();
-            hole->id = i + 1;
-            GameObject* button = Ui(s, "Choose " + std::to_string(i + 1));
-            button->AddComponent<Image>();
-            hole->chooseButton = button->AddComponent<Button>();
-            Label(s, "Text", button)->text = "Choose";
-            holes[static_cast<size_t>(i)] = hole;
-        }
-
-        for (int seat = 1; seat <= 2; ++seat) {
-            GameObject* recordObject = Ui(s, "Player Properties " + std::to_string(seat));
-            View(recordObject, 20 + seat);
-            PlayerProperties* record = recordObject->AddComponent<PlayerProperties>();
-            record->id = seat;
-            record->usernameUI = Label(s, "Name", recordObject);
-            record->timer = Ui(s, "Ring", recordObject)->AddComponent<Image>();
-            record->avatar = Ui(s, "Avatar", recordObject)->AddComponent<Image>();
-            (seat == 1 ? record1 : record2) = record;
-
-            GameObject* rowObject = Ui(s, "Balls UI " + std::to_string(seat));
-            BallsUI* row = rowObject->AddComponent<BallsUI>();
-            row->player = seat;
-            (seat == 1 ? row1 : row2) = row;
-            for (int c = 0; c < kGroupColorCount; ++c) {
-                GameObject* iconObject = Ui(s, std::string(kColourNames[static_cast<size_t>(c)]) + " Icon", rowObject);
-                iconObject->AddComponent<Image>();
-                View(iconObject, 100 + seat * 10 + c);
-                BallUITexture* icon = iconObject->AddComponent<BallUITexture>();
-                icon->ballColor = static_cast<BallColor>(c);
-                icon->ballKind = seat == 1 ? BallKind::solid : BallKind::stripe;
-            }
-        }
-
-        auto addBall = [&](BallColor color, BallKind kind, Vector3 position, int32_t viewId) {
-            std::string name = BallName(color, kind);
-            GameObject* o = s.CreateObject(name);
-            if (color != BallColor::white) o->tag = "Ball";
-            o->transform.SetPosition(position);
-            View(o, viewId);
-            o->AddComponent<RigidBody>();
-            o->AddComponent<SphereCollider>()->SetRadius(0.5f);
-            Ball* ball = o->AddComponent<Ball>();
-            ball->ballColor = color;
-            ball->ballKind = kind;
-            balls[name] = ball;
-            return o;
+        BuildTable(s, {options_.holeDeclaration});
+        std::vector<BallSetup> setups = {
+            {"White Ball", BallColor::white, BallKind::solid, {-10, 0.5f, 0}, 50},
+            {"Black Ball", BallColor::black, BallKind::solid, {10, 0.5f, 0}, 51},
         };
-        GameObject* white = addBall(BallColor::white, BallKind::solid, {-10, 0.5f, 0}, 50);
-        white->AddComponent<WhiteBallLauncher>();
-        addBall(BallColor::black, BallKind::solid, {10, 0.5f, 0}, 51);
         for (int c = 0; c < kGroupColorCount; ++c) {
-            addBall(static_cast<BallColor>(c), BallKind::solid, {12.0f, 0.5f, -6.0f + 2.0f * c}, 52 + c);
-            addBall(static_cast<BallColor>(c), BallKind::stripe, {14.0f, 0.5f, -6.0f + 2.0f * c}, 60 + c);
+            auto color = static_cast<BallColor>(c);
+            setups.push_back({BallName(color, BallKind::solid), color, BallKind::solid, {12.0f, 0.5f, -6.0f + 2.0f * c}, 52 + c});
+            setups.push_back({BallName(color, BallKind::stripe), color, BallKind::stripe, {14.0f, 0.5f, -6.0f + 2.0f * c}, 60 + c});
         }
+        AddBalls(s, setups);
 
         s.CreateObject("Launch Button")->AddComponent<LaunchButton>();
 
@@ -277,6 +199,14 @@ private:
         Text* notice = Label(s, "Watchdog Notice");
         s.CreateObject("Watchdog")->AddComponent<PlayersOnline>()->ui = notice;
         watchdogNotice = notice;
+
+        restLog = s.CreateObject("Table State Log")->AddComponent<TableStateLog>();
+        reconnectNotice = Label(s, "Reconnect Notice");
+        reconnect = s.CreateObject("Match Reconnect")->AddComponent<MatchReconnect>();
+        reconnect->notice = reconnectNotice.Get();
+        GameObject* repairObject = s.CreateObject("Table Repair");
+        View(repairObject, 6);
+        repair = repairObject->AddComponent<TableRepair>();
     }
 
     PeerOptions options_;

@@ -19,6 +19,8 @@ public:
         settings.handshakeTimeoutSeconds = 0.5;
         settings.idleTimeoutSeconds = 2.0;
         settings.maxConnectionsPerAddress = maxConnectionsPerAddress;
+        // A dropped player's seat is held only briefly, so tests of a peer that went away stay short.
+        settings.limits.rejoinGraceSeconds = 1.0;
         return settings;
     }
     explicit LoopbackServer(int maxConnectionsPerAddress = 64) : LoopbackServer(TestSettings(maxConnectionsPerAddress)) {}
@@ -32,6 +34,7 @@ public:
         thread_.join();
     }
     uint16_t Port() const { return server_->Port(); }
+    uint16_t MetricsPort() const { return server_->MetricsPort(); }
 
 private:
     std::unique_ptr<server::WebSocketServer> server_;

@@ -27,7 +27,7 @@ std::vector<Message> SampleMessages() {
         Destroy{1001},
         SendSync{12, sync},
         StatsRequest{},
-        Welcome{kProtocolVersion, 42},
+        Welcome{kProtocolVersion, 42, "5f3a9c"},
         PlayersOnMaster{17},
         LobbyJoined{"Lobby1", platform::LobbyType::asyncRandom},
         RoomJoined{"Anna' Game", 2, 1, {1, 2}},
@@ -42,6 +42,12 @@ std::vector<Message> SampleMessages() {
         SyncDelivered{2, 12, sync},
         Kicked{"too many messages"},
         StatsReport{"connections 3"},
+        Rejoin{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        CountEvent{"table repaired"},
+        SeatTokenIssued{{0xFF, 0, 0x80, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0x7F}, 20000},
+        PlayerAway{2, 17500},
+        PlayerBack{2},
+        RejoinFailed{kRejoinUnknownSeat, "unknown or expired seat"},
     };
 }
 

@@ -229,9 +229,9 @@ TEST_F(NetworkClientTest, FloodingOrOversizedClientIsCutOffWhileAnotherRoomKeeps
     std::vector<RpcArg> huge(16, RpcArg{std::string(1024, 'x')});
     bulky->client->SendRpc(1, "Huge_RPC", huge, {RpcTarget::others});
     ASSERT_TRUE(PumpUntil([&] { return flooder->sink.Has("disconnected Kicked"); }));
-    ASSERT_TRUE(PumpUntil([&] {
-        return bulky->client->State() == platform::ClientState::disconnected;
-    }));
+    // The server ends the stream of a message too large without a word; the client's rejoin is then refused.
+    ASSERT_TRUE(PumpUntil([&] { return bulky->sink.Has("rejoinFailed SeatLost"); }));
+    EXPECT_FALSE(bulky->client->InRoom());
     a->client->SendRpc(1, "StillPlaying_RPC", {}, {RpcTarget::others});
     EXPECT_TRUE(PumpUntil([&] { return b->sink.Has("rpc StillPlaying_RPC from 1"); }));
 }

@@ -33,6 +33,16 @@ public:
         events.push_back("instantiate " + info.templateName + " owner " + std::to_string(info.ownerActor));
     }
     void OnDestroy(int32_t viewId) override { events.push_back("destroy " + std::to_string(viewId)); }
+    void OnPlayerAway(int32_t actor, float secondsLeft) override {
+        awaySecondsLeft = secondsLeft;
+        events.push_back("away " + std::to_string(actor));
+    }
+    void OnPlayerBack(int32_t actor) override { events.push_back("back " + std::to_string(actor)); }
+    void OnReconnecting(float) override { events.push_back("reconnecting"); }
+    void OnRejoined() override { events.push_back("rejoined"); }
+    void OnRejoinFailed(platform::RejoinFailure failure) override {
+        events.push_back(std::string("rejoinFailed ") + platform::ToString(failure));
+    }
     void OnSync(int32_t viewId, const platform::SyncState& state) override {
         lastSync = state;
         events.push_back("sync " + std::to_string(viewId));
@@ -47,6 +57,7 @@ public:
     std::vector<std::string> events;
     std::vector<platform::RpcCall> calls;
     platform::SyncState lastSync;
+    float awaySecondsLeft = 0.0f;
 };
 
 }  // namespace pool::net

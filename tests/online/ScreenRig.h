@@ -9,7 +9,7 @@
 
 #include "assets/AssetLibrary.h"
 #include "backends/ads/NullAds.h"
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "common/Log.h"
 #include "engine/Engine.h"

@@ -4,7 +4,7 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Slider.h"
-#include "shot/Ball.h"
+#include "match/Ball.h"
 #include "tests/online_match/OnlineTable.h"
 
 namespace pool::test {

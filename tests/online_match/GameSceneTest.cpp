@@ -2,11 +2,11 @@
 
 #include "engine/net/NetworkView.h"
 #include "engine/ui/Button.h"
-#include "online/Chat.h"
-#include "shot/CueSpinShow.h"
-#include "shot/CueSpinShowAI.h"
-#include "shot/SpinController.h"
-#include "shot/SpinControllerAI.h"
+#include "match/Chat.h"
+#include "computer/CueSpinShow.h"
+#include "match/CueSpinShowAI.h"
+#include "computer/SpinController.h"
+#include "match/SpinControllerAI.h"
 #include "tests/online_match/OnlineTable.h"
 
 namespace pool::test {
@@ -23,8 +23,8 @@ TEST_F(OnlineTable, BothDevicesBuildTheSameNetworkedObjectsAndEachShowsItsOwnCha
     StartMatch();
     std::set<int32_t> ids = SceneViewIds(a->scene());
     EXPECT_EQ(ids, SceneViewIds(b->scene()));
-    // Controller, groups, catch volume, rail, chat, 6 pockets, 2 records, 16 balls, 14 icons.
-    EXPECT_EQ(ids.size(), 5u + 6u + 2u + 16u + 14u);
+    // Controller, groups, catch volume, rail, chat, table repair, 6 pockets, 2 records, 16 balls, 14 icons.
+    EXPECT_EQ(ids.size(), 6u + 6u + 2u + 16u + 14u);
     Chat* chatA = a->scene().FindFirst<Chat>();
     Chat* chatB = b->scene().FindFirst<Chat>();
     ASSERT_TRUE(chatA && chatB);

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/net/NetworkClient.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "engine/Engine.h"
@@ -25,8 +25,8 @@
 #include "match/Table.h"
 #include "online/NetworkManager.h"
 #include "scenes/SceneCatalog.h"
-#include "shot/TableStateLog.h"
-#include "shot/WhiteBallLauncher.h"
+#include "match/TableStateLog.h"
+#include "match/WhiteBallLauncher.h"
 #include "server/WebSocketServer.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/SteppedPair.h"

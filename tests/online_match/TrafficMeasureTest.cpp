@@ -1,10 +1,14 @@
 // Measures what each client puts on and takes off the wire during a break and
 // a few shots: while the balls move, and while they rest and the next turn
-// drains. It prints the figures; it only checks that traffic was counted, as
-// sizes and rates move with every retune of the table.
+// drains, and prints the figures (docs/online.md). Sizes and rates move with
+// every retune of the table, so it bounds only what the design fixes: ball
+// states come from the leader alone and reach the other peer whole, and
+// nothing but the turn timer (at most ten a second) is sent while the balls rest.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
-#include "shot/Ball.h"
+#include "match/Ball.h"
 #include "tests/online_match/OnlineTable.h"
 
 namespace pool::test {
@@ -110,6 +114,19 @@ TEST_F(OnlineTable, TrafficPerClientWhileBallsMoveAndWhileTheyRest) {
         EXPECT_GT(resting[i].traffic.messagesSent + resting[i].traffic.messagesReceived, 0) << names[i];
     }
     EXPECT_GT(moving[0].traffic.payloadBytesSent, 0) << "the leader sends the moving balls";
+    auto perSecond = [](int64_t count, const Window& w) { return count * 60.0 / w.frames; };
+    // Only the leader streams the balls: the other peer's own calls are rare.
+    EXPECT_LT(perSecond(moving[1].traffic.messagesSent, moving[1]), 2.0) << "the other peer sends ball states";
+    // The server relays every state to the other peer; the windows' edges differ by a frame or two.
+    int64_t leaderSent = moving[0].traffic.messagesSent;
+    int64_t otherReceived = moving[1].traffic.messagesReceived;
+    EXPECT_LE(std::max(leaderSent, otherReceived) - std::min(leaderSent, otherReceived),
+              std::max<int64_t>(5, leaderSent / 20))
+        << "leader sent " << leaderSent << ", the other peer received " << otherReceived;
+    // At rest the balls send nothing; the on-turn record sends its timer at most
+    // ten times a second (one more for the window's edge).
+    for (int i = 0; i < 2; ++i)
+        EXPECT_LE(perSecond(resting[i].traffic.messagesSent, resting[i]), 11.0) << names[i] << " at rest";
     std::printf("[ measure ] %d shots; rates per second of game time (60 frames)\n", shots);
     for (int i = 0; i < 2; ++i) {
         Print(names[i], "balls moving", moving[i]);

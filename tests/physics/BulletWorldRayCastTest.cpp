@@ -42,6 +42,8 @@ struct RayCase {
     float distance;
 };
 
+void PrintTo(const RayCase& ray, std::ostream* out) { *out << ray.name; }
+
 class BulletWorldRayCast : public ::testing::TestWithParam<RayCase> {};
 
 TEST_P(BulletWorldRayCast, RayReportsFirstSolidEnabledColliderOutsideItsOrigin) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "tests/physics/PhysicsTestHelpers.h"
 #include "tests/physics/RackedTable.h"
@@ -48,12 +50,18 @@ TEST(TableTuning, RackStruckAtFullPowerComesToRestAndReplaysIdentically) {
 
 // Straight at the foot cushion, at an angle, and into a corner. A step may
 // carry the ball into the cushion by up to one step's travel; it must come back.
-class FullPowerAtCushion : public ::testing::TestWithParam<Vector3> {};
+struct CushionShot {
+    const char* name;
+    Vector3 direction;
+};
+void PrintTo(const CushionShot& shot, std::ostream* out) { *out << shot.name; }
+
+class FullPowerAtCushion : public ::testing::TestWithParam<CushionShot> {};
 
 TEST_P(FullPowerAtCushion, FullPowerShotAtCushionDoesNotTunnel) {
     RackedTable table = BuildEmptyTable();
     platform::BodyId ball = AddBall(table, 14.0f, 5.0f);
-    Vector3 direction = GetParam().Normalized();
+    Vector3 direction = GetParam().direction.Normalized();
     float speed = table.tuning.fullPowerSpeed;
     table.world->SetLinearVelocity(ball, direction * speed);
     float stepTravel = speed * table.tuning.fixedStep;
@@ -70,7 +78,9 @@ TEST_P(FullPowerAtCushion, FullPowerShotAtCushionDoesNotTunnel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, FullPowerAtCushion,
-                         ::testing::Values(Vector3{1, 0, 0}, Vector3{1, 0, 0.6f}, Vector3{1, 0, 1}));
+                         ::testing::Values(CushionShot{"Square", {1, 0, 0}}, CushionShot{"Angled", {1, 0, 0.6f}},
+                                           CushionShot{"IntoTheCorner", {1, 0, 1}}),
+                         [](const ::testing::TestParamInfo<CushionShot>& info) { return std::string(info.param.name); });
 
 TEST(TableTuning, BallFarFasterThanFullPowerDoesNotPassThroughAThinWall) {
     auto world = MakeWorld();

@@ -146,9 +146,13 @@ TEST_F(Bonus_ScriptTest, ASymbolNotNamedByANumberPaysNothingInsteadOfFailing) {
     r->speed = 100;  // no reel step completes before the payout
     rig.RunFrames(1);
     r->StartSpin();
-    rig.RunSeconds(6);
-    EXPECT_EQ(r->CellSprite(3).name, "cherry");
+    ASSERT_TRUE(rig.RunUntil([&] { return !r->isStart; }, 6));
+    rig.RunSeconds(0.31f);  // the payout; the screen is still up
+    EXPECT_EQ(r->CellSprite(Bonus_Script::kWinLineCell).name, "cherry");
+    EXPECT_EQ(r->EarnCoins, 0);
     EXPECT_EQ(SavedData::GetCoins(), 0);
+    EXPECT_TRUE(store().HasKey("LAST_DAY_WHEEL_REWARDED")) << "the payout ran to its end";
+    EXPECT_TRUE(rig.RunUntil([&] { return ActiveScene() == "Main"; }, 3)) << "the screen moves on as after any payout";
 }
 
 }  // namespace

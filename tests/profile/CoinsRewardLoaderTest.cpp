@@ -22,9 +22,10 @@ TEST_F(CoinsRewardLoaderTest, EnteringUsesUpTheDayAtOnce) {
     rig.SetDay(20);
     loader->loadRerardsPanel();
     EXPECT_EQ(store().GetInt("LAST_DAY_CoinsReward_REWARDED"), 20);
+    // The panel is read before the next frame's scene load frees it with the screen.
+    EXPECT_FALSE(panel->activeSelf()) << "entering shows the refusal";
     rig.RunFrames(1);
     EXPECT_EQ(ActiveScene(), "RewardCoinsScene");
-    EXPECT_FALSE(panel->activeSelf());
 }
 
 TEST_F(CoinsRewardLoaderTest, TheSameDayShowsTheErrorPanelAndStaysHere) {

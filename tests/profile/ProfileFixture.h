@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"

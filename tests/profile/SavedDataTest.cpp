@@ -63,11 +63,13 @@ TEST_F(SavedDataTest, KeyConstantsSpellTheStoredKeys) {
     EXPECT_EQ(SavedData::AVATAR_KEY, "AVATAR");
 }
 
-TEST_F(SavedDataTest, AValueOfTheWrongTypeReadsAsTheDefaultAndIsLeftInTheStore) {
+TEST_F(SavedDataTest, AValueOfTheWrongTypeConvertsWhenExactAndIsOtherwiseLeftInTheStore) {
     store().SetString("COINS", "lots");
     store().SetInt("USERNAME", 7);
+    store().SetString("AVATAR", "2");
     EXPECT_EQ(SavedData::GetCoins(), 0);
-    EXPECT_EQ(SavedData::GetUsername(), "");
+    EXPECT_EQ(SavedData::GetUsername(), "7");
+    EXPECT_EQ(SavedData::GetAvatar(), 2);
     EXPECT_EQ(store().GetString("COINS"), "lots");
     EXPECT_EQ(store().GetInt("USERNAME"), 7);
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "assets/AssetLibrary.h"
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"

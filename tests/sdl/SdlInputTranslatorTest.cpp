@@ -120,5 +120,45 @@ TEST_F(SdlInputTranslatorTest, KeysBecomeBackTextAndQuit) {
     EXPECT_FALSE(input.TakeFrame().quitRequested);
 }
 
+SDL_Event Window(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
+SDL_Event App(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+TEST_F(SdlInputTranslatorTest, TheBackgroundAndItsReturnAreNoticesThatCloseNothing) {
+    struct Case {
+        SDL_Event event;
+        bool background;
+        bool back;
+        bool quit;
+    };
+    const Case cases[] = {
+        {Window(SDL_WINDOWEVENT_SHOWN), false, false, false},  // a new window is shown: no return
+        {Window(SDL_WINDOWEVENT_MINIMIZED), true, false, false},
+        {Window(SDL_WINDOWEVENT_HIDDEN), false, false, false},  // already in the background
+        {Window(SDL_WINDOWEVENT_RESTORED), false, true, false},
+        {App(SDL_APP_WILLENTERBACKGROUND), true, false, false},
+        {App(SDL_APP_DIDENTERFOREGROUND), false, true, false},
+        {Window(SDL_WINDOWEVENT_HIDDEN), true, false, false},
+        {Window(SDL_WINDOWEVENT_SHOWN), false, true, false},
+        {App(SDL_APP_TERMINATING), false, false, true},
+    };
+    for (const Case& c : cases) {
+        input.Handle(c.event);
+        platform::InputFrame f = input.TakeFrame();
+        EXPECT_EQ(f.wentToBackground, c.background);
+        EXPECT_EQ(f.cameBack, c.back);
+        EXPECT_EQ(f.quitRequested, c.quit);
+    }
+}
+
 }  // namespace
 }  // namespace pool::sdl

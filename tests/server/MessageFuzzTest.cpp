@@ -125,6 +125,9 @@ TEST(MessageFuzz, MutatedMessagesNeverBreakTheDecoderOrTheServer) {
     }
     EXPECT_GT(decoded, 1000);
     for (ConnectionId id : live) core.OnDisconnected(id, "done");
+    // Seats held for dropped connections are given up when their grace runs out.
+    core.Tick(now + 21.0);
+    EXPECT_EQ(core.Stats().seatsAway, 0);
     EXPECT_EQ(core.Stats().connections, 0);
     EXPECT_EQ(core.Stats().rooms, 0);
     EXPECT_EQ(core.PlayersOnMaster("1.0"), 0);

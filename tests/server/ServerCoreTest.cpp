@@ -36,8 +36,10 @@ public:
     // The room name from the last room-joined notice, or "" (and the rest of the messages dropped).
     std::string JoinedRoom(ConnectionId id) {
         std::string name;
-        for (const net::Message& m : outbox.Take(id))
+        for (const net::Message& m : outbox.Take(id)) {
             if (auto* j = std::get_if<net::RoomJoined>(&m)) name = j->name;
+            if (auto* t = std::get_if<net::SeatTokenIssued>(&m)) tokens[id] = t->token;
+        }
         return name;
     }
     std::string RandomJoin(ConnectionId id) {
@@ -60,6 +62,7 @@ public:
     ServerCore core;
     ConnectionId nextId = 1;
     double now = 0.0;
+    std::map<ConnectionId, net::SeatToken> tokens;  // the seat token each connection got last
 };
 
 TEST_F(ServerCoreTest, RandomJoinFillsTheOldestOpenRoomFirst) {
@@ -130,8 +133,10 @@ TEST_F(ServerCoreTest, BufferedItemsReplayInOrderToAJoinerBeforeLiveTraffic) {
     ASSERT_TRUE(Send(a, Call(1, "Unbuffered_RPC", RpcTarget::all)));
     ASSERT_TRUE(Send(b, net::JoinRandomRoom{}));
     std::vector<net::Message> got = outbox.Take(b);
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(std::get<net::RoomJoined>(got[0]).localActor, 2);
+    // The seat token closes the room's state; live traffic comes after it.
+    EXPECT_EQ(std::get<net::SeatTokenIssued>(got[4]).graceMilliseconds, 20000);
     EXPECT_EQ(std::get<net::RpcDelivered>(got[1]).method, "First_RPC");
     EXPECT_EQ(std::get<net::InstantiateDelivered>(got[2]).info.ownerActor, 1);
     auto second = std::get<net::RpcDelivered>(got[3]);
@@ -149,7 +154,7 @@ TEST_F(ServerCoreTest, LeaversObjectsAreDestroyedForOthersAndItsItemsDropped) {
     ASSERT_TRUE(Send(b, Call(2001, "SetId_RPC", RpcTarget::allBuffered, {RpcArg{int32_t{2}}})));
     ASSERT_TRUE(Send(a, Call(5, "Kept_RPC", RpcTarget::allBuffered)));
     outbox.Take(a);
-    core.OnDisconnected(b, "test cut");
+    ASSERT_TRUE(Send(b, net::LeaveRoom{}));
     std::vector<net::Message> got = outbox.Take(a);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(std::get<net::DestroyDelivered>(got[0]).viewId, 2001);
@@ -157,7 +162,7 @@ TEST_F(ServerCoreTest, LeaversObjectsAreDestroyedForOthersAndItsItemsDropped) {
     EXPECT_EQ(std::get<net::PlayerLeft>(got[2]).actor, 2);
     ASSERT_TRUE(Send(c, net::JoinRandomRoom{}));
     got = outbox.Take(c);
-    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(std::get<net::RoomJoined>(got[0]).localActor, 3);
     EXPECT_EQ(std::get<net::RpcDelivered>(got[1]).method, "Kept_RPC");
 }
@@ -243,7 +248,7 @@ TEST_F(ServerCoreTest, ClientThatBreaksARuleIsCutOffWhileAnotherRoomPlaysOn) {
         {"lobby join while in a room",
          [](ServerCoreTest& t, ConnectionId id) { t.Send(id, net::JoinLobby{"Lobby2", platform::LobbyType::sqlFilter}); }},
         {"server-to-client message from a client",
-         [](ServerCoreTest& t, ConnectionId id) { t.Send(id, net::Welcome{1, 1}); }},
+         [](ServerCoreTest& t, ConnectionId id) { t.Send(id, net::Welcome{1, 1, "x"}); }},
     };
     for (const Case& k : cases) {
         ConnectionId p1 = Client(), p2 = Client(), breaker = Client("1.0", "other");
@@ -265,6 +270,8 @@ TEST_F(ServerCoreTest, ClientThatBreaksARuleIsCutOffWhileAnotherRoomPlaysOn) {
         EXPECT_EQ(Calls(p2), std::vector<std::string>{"StillPlaying_RPC"}) << k.reason;
         for (ConnectionId id : {p1, p2, mate}) core.OnDisconnected(id, "done");
     }
+    // Their seats are held for the grace, then given up.
+    core.Tick(now + 21.0);
     EXPECT_EQ(core.Stats().connections, 0);
     EXPECT_EQ(core.Stats().rooms, 0);
 }
@@ -293,7 +300,347 @@ TEST_F(ServerCoreTest, StatsRequestIsAnsweredWithConnectionsRoomsMessagesAndReje
     std::vector<net::Message> got = outbox.Take(b);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(std::get<net::StatsReport>(got[0]).text,
-              "connections 2, rooms 1, messages in 7, out 6, rejects 1 (hello expected first 1)");
+              "connections 2, rooms 1, messages in 7, out 7, rejects 1 (hello expected first 1), seats away 0, rejoins 0, "
+              "seats expired 0");
+}
+
+}  // namespace
+}  // namespace pool::server
+
+namespace pool::server {
+namespace {
+
+using platform::RpcArg;
+using platform::RpcTarget;
+
+// Seats held through a dropped connection, and taking them back.
+class HeldSeatTest : public ServerCoreTest {
+public:
+    // A and B in room "A" (actors 1 and 2); B's connection then drops.
+    void PairWithBAway() {
+        a = Client();
+        b = Client();
+        Create(a, "A");
+        ASSERT_EQ(RandomJoin(b), "A");
+        outbox.Take(a);
+        core.OnDisconnected(b, "connection lost", now);
+    }
+    // A fresh connection of the same game version presenting a token; returns what it got.
+    std::vector<net::Message> Rejoin(const net::SeatToken& token, std::string version = "1.0",
+                                     std::string address = "127.0.0.1") {
+        ConnectionId id = nextId++;
+        core.OnConnected(id, address, now);
+        EXPECT_TRUE(Send(id, net::Hello{net::kProtocolVersion, version, "again"}));
+        outbox.Take(id);
+        EXPECT_TRUE(Send(id, net::Rejoin{token}));
+        last = id;
+        return outbox.Take(id);
+    }
+    static int16_t RefusalCode(const std::vector<net::Message>& got) {
+        if (got.size() != 1 || !std::holds_alternative<net::RejoinFailed>(got[0])) return 0;
+        return std::get<net::RejoinFailed>(got[0]).code;
+    }
+
+    ConnectionId a = 0, b = 0, last = 0;
+};
+
+TEST_F(HeldSeatTest, DroppedSeatIsHeldAndTheOthersAreToldWithTheGraceLeft) {
+    PairWithBAway();
+    std::vector<net::Message> got = outbox.Take(a);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<net::PlayerAway>(got[0]).actor, 2);
+    EXPECT_EQ(std::get<net::PlayerAway>(got[0]).graceMillisecondsLeft, 20000);
+    EXPECT_EQ(core.Stats().seatsAway, 1);
+    // The seat still counts: nobody else takes it, and the room stays.
+    ConnectionId c = Client();
+    EXPECT_EQ(RandomJoin(c), "");
+    EXPECT_EQ(core.Stats().rooms, 1);
+    // A joiner of a room with a seat away is told about it.
+    ConnectionId d = Client();
+    Create(d, "D", {3, true, true, false});
+    ASSERT_TRUE(Send(c, net::JoinRandomRoom{}));
+    core.OnDisconnected(d, "lost", now += 5.0);
+    ConnectionId e = Client();
+    ASSERT_TRUE(Send(e, net::JoinRandomRoom{}));
+    got = outbox.Take(e);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(std::get<net::PlayerAway>(got[got.size() - 2]).actor, 1);
+    EXPECT_TRUE(std::holds_alternative<net::SeatTokenIssued>(got.back()));
+}
+
+TEST_F(HeldSeatTest, LeavingOnPurposeOrBeingCutOffGivesTheSeatUpAtOnce) {
+    a = Client();
+    b = Client();
+    Create(a, "A", {3, true, true, false});
+    RandomJoin(b);
+    ConnectionId c = Client();
+    RandomJoin(c);
+    outbox.Take(a);
+    ASSERT_TRUE(Send(b, net::LeaveRoom{}));
+    ASSERT_FALSE(Send(c, net::Destroy{12}));  // not the master: cut off
+    std::vector<net::Message> got = outbox.Take(a);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(std::get<net::PlayerLeft>(got[0]).actor, 2);
+    EXPECT_EQ(std::get<net::PlayerLeft>(got[1]).actor, 3);
+    EXPECT_EQ(core.Stats().seatsAway, 0);
+    EXPECT_EQ(RefusalCode(Rejoin(tokens[b])), net::kRejoinUnknownSeat);
+    EXPECT_EQ(RefusalCode(Rejoin(tokens[c])), net::kRejoinUnknownSeat);
+}
+
+TEST_F(HeldSeatTest, GraceRunningOutTreatsTheSeatAsLeft) {
+    PairWithBAway();
+    ASSERT_TRUE(Send(a, Call(1, "Before_RPC", RpcTarget::others)));
+    core.Tick(now);  // the player count notice
+    outbox.Take(a);
+    core.Tick(now + 19.0);
+    EXPECT_TRUE(outbox.Take(a).empty());
+    core.Tick(now + 20.5);
+    std::vector<net::Message> got = outbox.Take(a);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<net::PlayerLeft>(got[0]).actor, 2);
+    EXPECT_EQ(std::get<net::PlayerLeft>(got[0]).masterActor, 1);
+    EXPECT_EQ(core.Stats().seatsAway, 0);
+    EXPECT_EQ(core.Stats().seatsExpired, 1u);
+    now += 21.0;
+    EXPECT_EQ(RefusalCode(Rejoin(tokens[b])), net::kRejoinUnknownSeat);
+    // A room whose only seats ran out is closed.
+    core.OnDisconnected(a, "lost", now);
+    core.Tick(now + 25.0);
+    EXPECT_EQ(core.Stats().rooms, 0);
+}
+
+TEST_F(HeldSeatTest, RejoinGetsTheSameActorTheRoomAndWhatItMissed) {
+    PairWithBAway();
+    outbox.Take(a);
+    now += 3.0;
+    platform::SyncState first{{1, 0, 0}, Quaternion::Identity(), {}, {}};
+    platform::SyncState newest{{2, 0, 0}, Quaternion::Identity(), {}, {}};
+    ASSERT_TRUE(Send(a, Call(1, "Stored_RPC", RpcTarget::othersBuffered)));
+    ASSERT_TRUE(Send(a, Call(1, "Live_RPC", RpcTarget::others, {RpcArg{int32_t{4}}})));
+    ASSERT_TRUE(Send(a, net::SendSync{7, first}));
+    ASSERT_TRUE(Send(a, Call(1, "ToB_RPC", RpcTarget::actor, {}, false, 2)));
+    ASSERT_TRUE(Send(a, net::SendSync{8, first}));
+    ASSERT_TRUE(Send(a, net::SendSync{7, newest}));
+    std::vector<net::Message> got = Rejoin(tokens[b]);
+    // Room joined, the stored call, the seat token, then the live traffic in order, syncs collapsed per view.
+    ASSERT_EQ(got.size(), 7u);
+    auto joined = std::get<net::RoomJoined>(got[0]);
+    EXPECT_EQ(joined.localActor, 2);
+    EXPECT_EQ(joined.masterActor, 1);
+    EXPECT_EQ(joined.actors, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(std::get<net::RpcDelivered>(got[1]).method, "Stored_RPC");
+    auto seat = std::get<net::SeatTokenIssued>(got[2]);
+    EXPECT_TRUE(SameToken(seat.token, tokens[b]));
+    EXPECT_EQ(std::get<net::RpcDelivered>(got[3]).method, "Live_RPC");
+    EXPECT_EQ(std::get<net::RpcDelivered>(got[4]).method, "ToB_RPC");
+    EXPECT_EQ(std::get<net::SyncDelivered>(got[5]).viewId, 8);
+    EXPECT_EQ(std::get<net::SyncDelivered>(got[6]).viewId, 7);
+    EXPECT_FLOAT_EQ(std::get<net::SyncDelivered>(got[6]).state.position.x, 2.0f);
+    got = outbox.Take(a);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(std::get<net::PlayerBack>(got[0]).actor, 2);
+    EXPECT_EQ(core.Stats().seatsAway, 0);
+    EXPECT_EQ(core.Stats().rejoins, 1u);
+    // The rejoined seat plays on as before.
+    ASSERT_TRUE(Send(last, Call(1, "Again_RPC", RpcTarget::others)));
+    EXPECT_EQ(Calls(a), std::vector<std::string>{"Again_RPC"});
+    ASSERT_TRUE(Send(a, Call(1, "Reply_RPC", RpcTarget::others)));
+    EXPECT_EQ(Calls(last), std::vector<std::string>{"Reply_RPC"});
+    // Its token holds through another drop.
+    core.OnDisconnected(last, "lost again", now);
+    EXPECT_EQ(std::get<net::RoomJoined>(Rejoin(tokens[b]).at(0)).localActor, 2);
+}
+
+TEST_F(HeldSeatTest, RefusedTokensChangeNothingInTheRoom) {
+    PairWithBAway();
+    ConnectionId other = Client();
+    Create(other, "Other");
+    outbox.Take(a);
+    net::SeatToken wrong = tokens[b];
+    wrong[15] ^= 1;
+    struct Case {
+        const char* what;
+        std::function<std::vector<net::Message>()> attempt;
+        int16_t code;
+    };
+    std::vector<Case> cases = {
+        {"wrong token", [&] { return Rejoin(wrong); }, net::kRejoinUnknownSeat},
+        {"reused while the seat is connected", [&] { return Rejoin(tokens[a]); }, net::kRejoinSeatConnected},
+        {"another game version", [&] { return Rejoin(tokens[b], "2.0"); }, net::kRejoinWrongGame},
+        {"from a connection already in another room",
+         [&] {
+             EXPECT_TRUE(Send(other, net::Rejoin{tokens[b]}));
+             return outbox.Take(other);
+         },
+         net::kRejoinWrongGame},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(RefusalCode(k.attempt()), k.code) << k.what;
+        EXPECT_TRUE(outbox.Take(a).empty()) << k.what;
+        EXPECT_EQ(core.Stats().seatsAway, 1) << k.what;
+    }
+    EXPECT_EQ(core.Stats().rejoinsRefusedByReason.size(), 4u);
+    // The refused connections are not cut off, and the real owner still gets the seat.
+    EXPECT_EQ(outbox.closed.size(), 0u);
+    EXPECT_EQ(std::get<net::RoomJoined>(Rejoin(tokens[b]).at(0)).localActor, 2);
+}
+
+TEST_F(HeldSeatTest, TryingTokensIsLimitedPerAddress) {
+    PairWithBAway();
+    net::SeatToken guess{};
+    int refusedForRate = 0;
+    for (int i = 0; i < 30; ++i) {
+        guess[0] = uint8_t(i);
+        if (RefusalCode(Rejoin(guess, "1.0", "10.0.0.9")) == net::kRejoinTooManyAttempts) ++refusedForRate;
+    }
+    EXPECT_EQ(refusedForRate, 20);  // the burst of 10 passes, the rest wait
+    // Even the right token waits, from that address; another address is not held up.
+    EXPECT_EQ(RefusalCode(Rejoin(tokens[b], "1.0", "10.0.0.9")), net::kRejoinTooManyAttempts);
+    now += 4.0;  // two attempts' worth of refill
+    EXPECT_EQ(std::get<net::RoomJoined>(Rejoin(tokens[b], "1.0", "10.0.0.9").at(0)).localActor, 2);
+}
+
+TEST_F(HeldSeatTest, DroppingAndRejoiningDoesNotRefillTheMessageBudget) {
+    PairWithBAway();
+    // B's old connection spent nothing much; its new one inherits that budget and spends it.
+    Rejoin(tokens[b]);
+    int sent = 0;
+    while (sent < 5000 && core.OnMessage(last, net::Encode(net::StatsRequest{}), now)) ++sent;
+    EXPECT_LT(sent, 2000);
+    EXPECT_EQ(outbox.closed[last], "message rate exceeded");
+}
+
+TEST_F(HeldSeatTest, SeatThatMissesTooMuchIsGivenUp) {
+    ServerLimits limits = Limits();
+    limits.maxMissedBytesPerSeat = 2000;
+    RecordingOutbox box;
+    ServerCore small(box, limits);
+    for (ConnectionId id : {1, 2}) {
+        small.OnConnected(id, "127.0.0.1", 0);
+        small.OnMessage(id, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+    }
+    small.OnMessage(1, net::Encode(net::CreateRoom{"R", {2, true, true, false}}), 0);
+    small.OnMessage(2, net::Encode(net::JoinRandomRoom{}), 0);
+    small.OnDisconnected(2, "lost", 0);
+    box.received.clear();
+    std::string text(100, 'x');
+    size_t relayed = net::Encode(net::RpcDelivered{1, 1, "Say_RPC", {RpcArg{text}}}).size();
+    ASSERT_EQ(2000 / relayed, 16u);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(small.OnMessage(1, net::Encode(net::SendRpc{1, "Say_RPC", {RpcArg{text}}, RpcTarget::others, 0, false}), 0));
+    EXPECT_EQ(small.Stats().seatsAway, 1);
+    ASSERT_TRUE(small.OnMessage(1, net::Encode(net::SendRpc{1, "Say_RPC", {RpcArg{text}}, RpcTarget::others, 0, false}), 0));
+    EXPECT_EQ(small.Stats().seatsAway, 0);
+    EXPECT_EQ(small.Stats().seatsExpired, 1u);
+    ASSERT_FALSE(box.received[1].empty());
+    EXPECT_EQ(std::get<net::PlayerLeft>(box.received[1].back()).actor, 2);
+}
+
+TEST_F(HeldSeatTest, WelcomeCarriesTheServerInstanceId) {
+    core.OnConnected(80, "127.0.0.1");
+    ASSERT_TRUE(Send(80, net::Hello{net::kProtocolVersion, "1.0", "x"}));
+    auto welcome = std::get<net::Welcome>(outbox.Take(80).at(0));
+    EXPECT_EQ(welcome.instanceId, core.InstanceId());
+    EXPECT_EQ(welcome.instanceId.size(), 32u);
+    RecordingOutbox box;
+    ServerCore restarted(box);
+    EXPECT_NE(restarted.InstanceId(), core.InstanceId());
+}
+
+// Limits on what a room may store and on its size.
+TEST_F(ServerCoreTest, StoredBytesAreCappedPerRoomAndInTheWholeServer) {
+    ServerLimits limits;
+    limits.maxBufferedBytesPerRoom = 40 * 1024;
+    limits.maxBufferedBytesTotal = 100 * 1024;
+    RecordingOutbox box;
+    ServerCore capped(box, limits);
+    std::string big(1000, 'x');
+    std::vector<RpcArg> args{RpcArg{big}, RpcArg{big}, RpcArg{big}, RpcArg{big}};
+    auto call = [&] { return net::Encode(net::SendRpc{1, "Big_RPC", args, RpcTarget::allBuffered, 0, false}); };
+    size_t callBytes = net::Encode(net::RpcDelivered{1, 1, "Big_RPC", args}).size();
+    int perRoom = int(limits.maxBufferedBytesPerRoom / callBytes);
+    // Rooms of two; the first player stores 4 KB calls (a stored item goes when its sender does).
+    auto room = [&](ConnectionId id) {
+        for (ConnectionId c : {id, id + 100}) {
+            capped.OnConnected(c, "127.0.0.1", 0);
+            capped.OnMessage(c, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+        }
+        capped.OnMessage(id, net::Encode(net::CreateRoom{"R" + std::to_string(id), {2, true, true, false}}), 0);
+        capped.OnMessage(id + 100, net::Encode(net::JoinRandomRoom{}), 0);
+    };
+    for (ConnectionId id : {1, 2}) {
+        room(id);
+        for (int i = 0; i < perRoom; ++i) ASSERT_TRUE(capped.OnMessage(id, call(), 0)) << id << " " << i;
+    }
+    EXPECT_EQ(capped.BufferedBytesTotal(), 2 * perRoom * callBytes);
+    // The third room runs into the server's total before its own cap.
+    room(3);
+    int stored = 0;
+    while (stored < perRoom && capped.OnMessage(3, call(), 0)) ++stored;
+    EXPECT_EQ(stored, int(limits.maxBufferedBytesTotal / callBytes) - 2 * perRoom);
+    EXPECT_EQ(box.closed[3], "server buffer memory full");
+    // One more call in a full room is refused for the room's own cap.
+    EXPECT_FALSE(capped.OnMessage(1, call(), 0));
+    EXPECT_EQ(box.closed[1], "room buffer over its byte limit");
+    EXPECT_EQ(capped.Stats().rejectsByReason.at("room buffer over its byte limit"), 1u);
+    EXPECT_EQ(capped.Stats().rejectsByReason.at("server buffer memory full"), 1u);
+    // What the cut-off players stored went with them; the rest goes when its room closes.
+    EXPECT_EQ(capped.BufferedBytesTotal(), perRoom * callBytes);
+    for (ConnectionId id : {2, 101, 102, 103}) capped.OnDisconnected(id, "done", 0);
+    capped.Tick(30);
+    EXPECT_EQ(capped.BufferedBytesTotal(), 0u);
+    EXPECT_EQ(capped.Stats().rooms, 0);
+}
+
+TEST_F(ServerCoreTest, ReplaceLatestCallsStayWithinTheByteCap) {
+    ServerLimits limits;
+    limits.maxBufferedBytesPerRoom = 8 * 1024;
+    RecordingOutbox box;
+    ServerCore capped(box, limits);
+    capped.OnConnected(1, "127.0.0.1", 0);
+    capped.OnMessage(1, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+    capped.OnMessage(1, net::Encode(net::CreateRoom{"R", {2, true, true, false}}), 0);
+    std::string big(1000, 'x');
+    for (int i = 0; i < 500; ++i)
+        ASSERT_TRUE(capped.OnMessage(
+            1, net::Encode(net::SendRpc{1, "Set_RPC", {RpcArg{big + std::to_string(i)}}, RpcTarget::allBuffered, 0, true}),
+            0));
+    EXPECT_LT(capped.BufferedBytesTotal(), 1100u);
+}
+
+TEST_F(ServerCoreTest, EveryRoomHoldsAtMostWhatARoomJoinedNoticeCanList) {
+    ServerLimits limits;
+    limits.messagesPerSecond = 1e6;
+    RecordingOutbox box;
+    ServerCore core300(box, limits);
+    for (ConnectionId id = 1; id <= 300; ++id) {
+        core300.OnConnected(id, "127.0.0.1", 0);
+        core300.OnMessage(id, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+        // The creator asks for no limit.
+        if (id == 1) core300.OnMessage(id, net::Encode(net::CreateRoom{"Big", {0, true, true, false}}), 0);
+        else core300.OnMessage(id, net::Encode(net::JoinRandomRoom{}), 0);
+    }
+    int joined = 0, refused = 0;
+    for (auto& [id, messages] : box.received)
+        for (const net::Message& m : messages) {
+            if (auto* j = std::get_if<net::RoomJoined>(&m)) {
+                ++joined;
+                EXPECT_LE(j->actors.size(), net::kMaxActorsListed);
+            }
+            if (std::holds_alternative<net::JoinRandomFailed>(m)) ++refused;
+        }
+    EXPECT_EQ(joined, 256);
+    EXPECT_EQ(refused, 44);
+}
+
+TEST_F(ServerCoreTest, CountedEventsShowInTheStatsWithABoundedNumberOfNames) {
+    ConnectionId a = Client();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Send(a, net::CountEvent{"table repaired"}));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(Send(a, net::CountEvent{"name " + std::to_string(i)}));
+    EXPECT_EQ(core.Stats().eventsByName.at("table repaired"), 3u);
+    EXPECT_EQ(core.Stats().eventsByName.size(), 65u);  // 64 names and "other"
+    EXPECT_EQ(core.Stats().eventsByName.at("other"), 37u);
+    EXPECT_NE(core.Stats().Format().find("events (name 0 1"), std::string::npos);
 }
 
 }  // namespace

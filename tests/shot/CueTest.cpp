@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

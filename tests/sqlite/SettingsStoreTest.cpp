@@ -4,9 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "backends/sqlite/SqliteSettingsStore.h"
+#include "common/Log.h"
 #include "tests/sqlite/TempFolder.h"
 
 namespace pool::sqlite {
@@ -43,17 +46,51 @@ TEST_P(SettingsStoreTest, WrittenValuesReadBackAtOnceWithTheirType) {
     EXPECT_TRUE(store->HasKey("USERNAME"));
 }
 
-TEST_P(SettingsStoreTest, ValueOfTheOtherTypeReadsAsTheDefault) {
-    store->SetString("COINS", "1200");
-    store->SetInt("USERNAME", 5);
+TEST_P(SettingsStoreTest, ValueOfTheOtherTypeConvertsOnlyWhenExact) {
+    struct Case {
+        const char* text;
+        int32_t readAs;  // with the default 3
+    };
+    const Case cases[] = {{"1200", 1200},      {"-40", -40},       {"0", 0},          {"2147483647", 2147483647},
+                          {"2147483648", 3},   {"12.5", 3},        {" 12", 3},        {"12 ", 3},
+                          {"+12", 3},          {"", 3},            {"lots", 3},       {"-", 3}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store->SetString("COINS", c.text));
+        EXPECT_EQ(store->GetInt("COINS", 3), c.readAs) << '"' << c.text << '"';
+        // The stored text is left as it was.
+        EXPECT_EQ(store->GetString("COINS"), c.text);
+    }
+    ASSERT_TRUE(store->SetInt("USERNAME", -5));
+    EXPECT_EQ(store->GetString("USERNAME", "x"), "-5");
+    EXPECT_EQ(store->GetInt("USERNAME"), -5);
+}
 
-    EXPECT_EQ(store->GetInt("COINS", 3), 3);
-    EXPECT_EQ(store->GetString("USERNAME", "x"), "x");
-    EXPECT_TRUE(store->HasKey("COINS"));
+TEST_P(SettingsStoreTest, AValueThatDoesNotConvertIsLoggedOnceUntilItChanges) {
+    std::vector<std::string> lines;
+    SetLogSink([&lines](bool, std::string_view line) { lines.emplace_back(line); });
+    ASSERT_TRUE(store->SetString("COINS", "a lot"));
+    for (int frame = 0; frame < 100; ++frame) EXPECT_EQ(store->GetInt("COINS"), 0);
+    EXPECT_EQ(lines.size(), 1u);
+    ASSERT_TRUE(store->SetString("COINS", "more"));
+    EXPECT_EQ(store->GetInt("COINS"), 0);
+    EXPECT_EQ(lines.size(), 2u);
+    SetLogSink(nullptr);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("COINS"), std::string::npos) << lines[0];
+}
 
-    store->SetInt("COINS", 9);
-    EXPECT_EQ(store->GetInt("COINS"), 9);
-    EXPECT_EQ(store->GetString("COINS", "none"), "none");
+TEST_P(SettingsStoreTest, ABatchCommitsEveryChangeInOrder) {
+    ASSERT_TRUE(store->SetInt("AVATAR", 4));
+    platform::SettingsBatch batch;
+    batch.SetInt("COINS", 1200).SetInt("CUE_1_STATUS", 3).SetInt("COINS", 1300).DeleteKey("AVATAR").SetString(
+        "USERNAME", "Ann");
+    EXPECT_TRUE(store->Commit(batch));
+    EXPECT_EQ(store->GetInt("COINS"), 1300);
+    EXPECT_EQ(store->GetInt("CUE_1_STATUS"), 3);
+    EXPECT_FALSE(store->HasKey("AVATAR"));
+    EXPECT_EQ(store->GetString("USERNAME"), "Ann");
+    EXPECT_TRUE(store->Commit(platform::SettingsBatch()));
+    EXPECT_TRUE(store->Status().cannotSave.empty());
 }
 
 TEST_P(SettingsStoreTest, DeleteKeyRemovesOnlyThatKey) {

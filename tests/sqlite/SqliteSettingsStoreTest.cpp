@@ -67,7 +67,7 @@ TEST_F(SqliteSettingsStoreTest, ValuesSurviveReopening) {
     SqliteSettingsStore reopened(file);
     EXPECT_EQ(reopened.GetInt("COINS"), -40);
     EXPECT_EQ(reopened.GetString("USERNAME"), "Ann O'Neil; DROP TABLE settings");
-    EXPECT_EQ(reopened.GetInt("AVATAR", 8), 8);
+    EXPECT_EQ(reopened.GetInt("AVATAR", 8), 3);
     EXPECT_EQ(reopened.GetString("AVATAR"), "3");
     EXPECT_FALSE(reopened.HasKey("GDPR"));
 
@@ -120,6 +120,8 @@ TEST_F(SqliteSettingsStoreTest, AcknowledgedWritesSurviveAKilledProcess) {
 }
 
 enum class Damage { garbageText, overwrittenPages };
+const char* DamageName(Damage d) { return d == Damage::garbageText ? "GarbageText" : "OverwrittenPages"; }
+void PrintTo(Damage d, std::ostream* out) { *out << DamageName(d); }
 
 class UnusableProfileTest : public SqliteSettingsStoreTest, public testing::WithParamInterface<Damage> {};
 
@@ -156,9 +158,7 @@ TEST_P(UnusableProfileTest, IsMovedAsideAndAFreshProfileStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, UnusableProfileTest, testing::Values(Damage::garbageText, Damage::overwrittenPages),
-                         [](const testing::TestParamInfo<Damage>& info) {
-                             return info.param == Damage::garbageText ? "GarbageText" : "OverwrittenPages";
-                         });
+                         [](const testing::TestParamInfo<Damage>& info) { return std::string(DamageName(info.param)); });
 
 TEST_F(SqliteSettingsStoreTest, StoredValuesOfAnotherKindAreSkippedWithALogLine) {
     {
@@ -183,14 +183,18 @@ TEST_F(SqliteSettingsStoreTest, StoredValuesOfAnotherKindAreSkippedWithALogLine)
     EXPECT_TRUE(reopened.MovedAsideFile().empty());
 }
 
-TEST_F(SqliteSettingsStoreTest, ProfileThatCannotBeCreatedStillWorksInMemory) {
+TEST_F(SqliteSettingsStoreTest, ProfileFolderThatIsAFileSaysNothingCanBeSaved) {
     std::ofstream(folder.path / "blocker") << "a file where a folder should be";
     SqliteSettingsStore store(folder.path / "blocker" / "profile.sqlite");
 
     EXPECT_FALSE(store.IsPersistent());
-    EXPECT_FALSE(errors.empty());
-    store.SetInt("COINS", 1200);
-    EXPECT_EQ(store.GetInt("COINS"), 1200);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_NE(store.Status().cannotSave.find("is a file, not a folder"), std::string::npos)
+        << store.Status().cannotSave;
+    EXPECT_FALSE(store.Status().replaced);
+    EXPECT_FALSE(store.SetInt("COINS", 1200));
+    EXPECT_EQ(store.GetInt("COINS"), 0);
+    EXPECT_EQ(ReadFile(folder.path / "blocker"), "a file where a folder should be");
 }
 
 }  // namespace

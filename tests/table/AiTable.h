@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/headless/HeadlessRig.h"
+#include "testing/HeadlessRig.h"
 #include "backends/sqlite/MemorySettingsStore.h"
 #include "computer/GameManagerAI.h"
 #include "computer/PlayerAI.h"

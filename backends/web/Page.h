@@ -1,0 +1,27 @@
+#pragma once
+// What the game asks of the page it runs in (browser build only): its address,
+// its storage and its notice line. The page's side is web/index.html.
+#include <optional>
+#include <string>
+
+namespace pool::web {
+
+// The page's host name ("localhost", "192.168.1.20"); empty outside a page.
+std::string PageHostName();
+// True when the page came over https, so its WebSocket must be wss.
+bool PageIsSecure();
+// The value of one query parameter of the page's address (?server=...), if present.
+std::optional<std::string> PageQueryParameter(const std::string& name);
+
+// The text stored under `key` in the page's persistent storage; nothing when
+// absent. `blocked` is set when the storage cannot be read at all (a browser
+// in private mode, storage turned off).
+std::optional<std::string> StorageRead(const std::string& key, bool* blocked);
+// Stores the text whole; false (with the browser's reason) when it is not
+// stored: the storage is full or blocked.
+bool StorageWrite(const std::string& key, const std::string& text, std::string* reason);
+
+// Shows a line to the player above the game (the page's notice bar).
+void ShowPageNotice(const std::string& text);
+
+}  // namespace pool::web

@@ -1,0 +1,58 @@
+#include "match/Ball.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "match/GameManager.h"
+#include "match/KindMenu.h"
+#include "match/Player.h"
+#include "match/Shredder.h"
+#include "match/Table.h"
+#include "match/SpinControllerAI.h"
+#include "match/WhiteBallLauncher.h"
+
+namespace pool {
+
+void Ball::Start() {
+    TakeStartState();
+    table = scene().FindFirst<Table>();
+}
+
+void Ball::LateUpdate() {
+    if (!table || !table->allBallsAreStill) return;
+    if (RigidBody* body = GetComponent<RigidBody>()) body->SetAngularVelocity({});
+}
+
+void Ball::OnCollisionEnter(const Collision& collision) {
+    if (collision.gameObject && collision.gameObject->GetComponent<Ball>()) {
+        // The spin acts once, at the first ball-to-ball contact of the shot, in the
+        // leader's simulation; every peer's selector goes back to no spin.
+        if (WhiteBallLauncher* launcher = scene().FindFirst<WhiteBallLauncher>()) {
+            if (RigidBody* body = GetComponent<RigidBody>()) body->SetVelocity(body->velocity() - launcher->SpinForContact());
+            launcher->ConsumeSpin();
+        }
+        SilenceOther(collision);
+        if (SpinControllerAI* spin = SpinControllerAI::instance.Get()) spin->resetPositions();
+    }
+    GameManager* gm = scene().FindFirst<GameManager>();
+    ClickIfFast(gm && gm->gameStarted);
+}
+
+void Ball::OnTriggerEnter(Collider& other) {
+    GameManager* gm = scene().FindFirst<GameManager>();
+    if (!gm) return;
+    Player* shooter = nullptr;
+    for (Player* p : scene().FindAll<Player>())
+        if (p->IsMine() && p->id == gm->playerHasTurn) shooter = p;
+    if (!shooter) return;
+    if (!IsAimGuide(other.gameObject())) return;
+    KindMenu* kinds = scene().FindFirst<KindMenu>();
+    Shredder* shredder = scene().FindFirst<Shredder>();
+    bool groupsShown = shredder && shredder->isFirstBallScored && !(kinds && kinds->choosing);
+    ReactToAimGuide(shooter->GetBallKind(), groupsShown, scene().FindFirst<WhiteBallLauncher>());
+}
+
+void Ball::Snap() { SnapOnto(scene().FindFirst<WhiteBallLauncher>()); }
+
+}  // namespace pool

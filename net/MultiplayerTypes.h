@@ -1,0 +1,109 @@
+#pragma once
+// The values the multiplayer service deals in, as plain data: lobby and room
+// descriptors, client states, remote-call targets, arguments and calls,
+// networked creations, synchronised states, the reasons a connection ends,
+// and the view-id ranges. The wire format and the server speak these; the
+// client interface (platform/Multiplayer.h) takes and reports them. This header
+// depends on nothing but common/, so the server never sees the client interface.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/Vector3.h"
+
+namespace pool::platform {
+
+enum class LobbyType { defaultType, sqlFilter, asyncRandom };
+
+// A lobby descriptor. The game keeps its descriptors for the whole run and
+// compares the client's current lobby with them by identity (address).
+struct LobbyDescriptor {
+    std::string name;
+    LobbyType type = LobbyType::sqlFilter;
+};
+
+struct RoomOptions {
+    int32_t maxPlayers = 0;  // 0 = no limit
+    bool isVisible = true;
+    bool isOpen = true;
+    bool publishUserId = false;
+};
+
+// Detailed client state, as the service reports it.
+enum class ClientState {
+    peerCreated,
+    connectingToMaster,
+    connectedToMaster,
+    joiningLobby,
+    joinedLobby,
+    joining,
+    joined,
+    leaving,
+    disconnecting,
+    disconnected,
+};
+const char* ToString(ClientState state);
+
+// Who a remote call reaches (see the match protocol).
+enum class RpcTarget {
+    all,             // runs on the sender inside the send, then on every other actor
+    allBuffered,     // as `all`, and stored by the room for later joiners
+    othersBuffered,  // every actor but the sender, stored by the room
+    others,          // every actor but the sender
+    actor,           // one actor; runs locally (inside the send) if that is the sender
+};
+
+using RpcArg = std::variant<bool, int32_t, float, std::string, Vector3>;
+enum class RpcArgType : uint8_t { boolean = 0, int32 = 1, float32 = 2, string = 3, vector3 = 4 };
+RpcArgType TypeOf(const RpcArg& arg);
+const char* ToString(RpcArgType type);
+
+struct RpcCall {
+    int32_t viewId = 0;
+    std::string method;
+    std::vector<RpcArg> args;
+    int32_t senderActor = 0;  // stamped by the server (or the local actor for local runs)
+};
+
+// A networked creation: a template built at a pose, with its view ids.
+struct InstantiateInfo {
+    std::string templateName;
+    Vector3 position;
+    Quaternion rotation;
+    int32_t group = 0;
+    int32_t ownerActor = 0;
+    std::vector<int32_t> viewIds;  // one per network view in the template, in tree order
+};
+
+// Streamed state of a synchronised object (balls).
+struct SyncState {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 velocity;
+    Vector3 angularVelocity;
+};
+
+enum class DisconnectCause { none, clientRequest, serverTimeout, connectionLost, refused, versionMismatch, kicked };
+const char* ToString(DisconnectCause cause);
+
+// Why a seat held through a dropped connection could not be taken back.
+enum class RejoinFailure {
+    seatLost,         // the server refused the seat: its grace ran out, the room is gone, or the token is wrong
+    serverRestarted,  // the server answered with another instance id: every room it had is gone
+};
+const char* ToString(RejoinFailure failure);
+
+struct RpcSendOptions {
+    RpcTarget target = RpcTarget::all;
+    int32_t targetActor = 0;  // for RpcTarget::actor
+    // A buffered call that is a pure setter: the room keeps only the latest
+    // per view and method instead of every copy.
+    bool replaceLatest = false;
+};
+
+// View ids: scene objects carry fixed ids below kViewIdsPerActor; networked
+// creations get actor * kViewIdsPerActor + n.
+inline constexpr int32_t kViewIdsPerActor = 1000;
+
+}  // namespace pool::platform

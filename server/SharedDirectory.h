@@ -1,0 +1,46 @@
+#pragma once
+// What the room logic asks of a room directory that several server nodes
+// share (RedisDirectory is the one in use). Every answer arrives later, on the
+// server's own loop, through the callback: nothing here may block.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace pool::server {
+
+class SharedDirectory {
+public:
+    struct Reservation {
+        bool found = false;   // a seat was reserved
+        bool failed = false;  // the directory could not be asked (match locally)
+        std::string node;     // the node whose room it is
+        uint64_t roomId = 0;  // that node's room id
+        std::string address;  // where that node takes players
+        std::string token;    // for a room on another node
+    };
+    struct Claim {
+        bool accepted = false;
+        uint64_t roomId = 0;
+        std::string reason;  // why it was refused
+    };
+
+    virtual ~SharedDirectory() = default;
+    virtual const std::string& NodeId() const = 0;
+    // This node's rooms. freeSeats 0 (full, closed or hidden) takes a room off the list.
+    virtual void AddRoom(const std::string& lobbyKey, uint64_t roomId, int32_t freeSeats) = 0;
+    virtual void SetFreeSeats(uint64_t roomId, int32_t freeSeats) = 0;
+    virtual void RemoveRoom(uint64_t roomId) = 0;
+    // Reserves a seat in the oldest open room of the lobby on any live node.
+    virtual void ReserveOldest(const std::string& lobbyKey, std::function<void(Reservation)> done) = 0;
+    // Takes a reservation made for a room of this node (once).
+    virtual void ClaimReservation(const std::string& token, std::function<void(Claim)> done) = 0;
+    // This node's players per game version, shared with the other nodes.
+    virtual void SetPlayerCounts(std::map<std::string, int32_t> byVersion) = 0;
+    // Players per game version over every live node, as last heard; empty while unknown.
+    virtual std::map<std::string, int32_t> GlobalPlayerCounts() const = 0;
+    virtual const std::map<std::string, uint64_t>& Operations() const = 0;
+    virtual const std::map<std::string, uint64_t>& Errors() const = 0;
+};
+
+}  // namespace pool::server

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Plays one online match between two game processes whose connections to a
+# pool-server go through fault proxies (pool-fault-proxy, one per game), and
+# breaks the line the way a phone's network does, once Ann's break is under
+# way. Both scripts must pass: they check what each player sees and both
+# balances at the end.
+#
+#   fault_match.sh POOL POOL_SERVER PROXY WORK_DIR RUN ANN_SCRIPT BOB_SCRIPT
+#
+# RUN is one of
+#   cut_mid_shot        Bob's line is cut for 3 s
+#   stall               Bob's line forwards nothing for 15 s, closing nothing
+#   cut_past_the_grace  Bob's line is cut for 40 s, longer than his seat is held
+#   server_restart      the server is killed and started again 2 s later on its port
+#   suspended           Bob's game is stopped (SIGSTOP) for 8 s, as a phone suspends an
+#                       app in the background, and then goes on
+#
+# Ann starts first and opens the room (player 1, the leader); Bob joins it.
+# Every process is stopped on exit; logs stay in WORK_DIR.
+set -u
+pool=$(realpath "$1") server_bin=$(realpath "$2") proxy_bin=$(realpath "$3") work=$(realpath -m "$4") run=$5
+ann_script=$(realpath "$6") bob_script=$(realpath "$7")
+limit=${POOL_E2E_LIMIT:-58}   # seconds the whole run may take
+
+# Without seats held through a drop there is nothing to try here.
+if ! "$server_bin" --help 2>&1 | grep -q -- "--rejoin-grace"; then
+    echo "fault_match: skipped: this pool-server holds no seat through a dropped connection (no --rejoin-grace)"
+    exit 77
+fi
+
+rm -rf "$work" && mkdir -p "$work/ann" "$work/bob"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+    echo "fault_match: $*"
+    for f in server server2 proxy_ann proxy_bob ann bob; do
+        [ -f "$work/$f.log" ] && { echo "--- $f.log (last lines)"; tail -n 30 "$work/$f.log"; }
+    done
+    exit 1
+}
+
+# Waits until file $1 has a line matching $2, for at most $3 seconds.
+wait_for_line() {
+    local deadline=$((SECONDS + $3))
+    while ! grep -q -- "$2" "$1" 2>/dev/null; do
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.05
+    done
+}
+
+start_server() {  # port log
+    "$server_bin" --bind 127.0.0.1 --port "$1" --stats-interval 5 >"$2" 2>&1 &
+    server_pid=$!
+    pids+=("$server_pid")
+    wait_for_line "$2" "listening on 127.0.0.1:" 10 || fail "the server did not start"
+}
+start_server 0 "$work/server.log"
+port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)
+
+start_proxy() {  # name -> sets proxy_port
+    mkfifo "$work/$1.ctl"
+    "$proxy_bin" --upstream "$port" --control "$work/$1.ctl" >"$work/proxy_$1.log" 2>&1 &
+    pids+=("$!")
+    wait_for_line "$work/proxy_$1.log" "listening on 127.0.0.1:" 10 || fail "$1's proxy did not start"
+    proxy_port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\),.*/\1/p' "$work/proxy_$1.log" | head -n 1)
+}
+start_proxy ann
+ann_port=$proxy_port
+start_proxy bob
+bob_port=$proxy_port
+
+run_player() {  # name script seed port
+    POOL_NO_LOCAL_SERVER=1 SDL_AUDIODRIVER=dummy exec "$pool" --headless --fixed-dt --seed "$3" --scene Login \
+        --profile "$work/$1" --server "127.0.0.1:$4" --script "$2" >"$work/$1.log" 2>&1
+}
+run_player ann "$ann_script" 1 "$ann_port" &
+ann_pid=$!
+pids+=("$ann_pid")
+wait_for_line "$work/server.log" 'room ".*" created' 40 || fail "Ann's room never opened"
+run_player bob "$bob_script" 2 "$bob_port" &
+bob_pid=$!
+pids+=("$bob_pid")
+
+# The fault comes once the break is rolling on the leader's table.
+wait_for_line "$work/ann.log" "Shot 1 under way" 40 || fail "Ann's break never started"
+case "$run" in
+    cut_mid_shot) echo "cut 3" >"$work/bob.ctl" ;;
+    stall) echo "stall 15" >"$work/bob.ctl" ;;
+    cut_past_the_grace) echo "cut 40" >"$work/bob.ctl" ;;
+    server_restart)
+        kill -KILL "$server_pid"
+        echo "fault_match: server killed"
+        sleep 2
+        start_server "$port" "$work/server2.log"
+        echo "fault_match: server started again on port $port"
+        ;;
+    suspended)
+        kill -STOP "$bob_pid"
+        sleep 8
+        kill -CONT "$bob_pid"
+        ;;
+    *) fail "unknown run $run" ;;
+esac
+echo "fault_match: $run at ${SECONDS} s"
+
+deadline=$limit
+status() {  # pid name -> exit code, or fails at the time limit
+    while kill -0 "$1" 2>/dev/null; do
+        [ $SECONDS -ge $deadline ] && fail "$2's game still running after ${limit} s"
+        sleep 0.2
+    done
+    wait "$1"
+}
+bob_rc=0
+status "$bob_pid" Bob || bob_rc=$?
+ann_rc=0
+status "$ann_pid" Ann || ann_rc=$?
+grep -h "script passed\|script failed" "$work/ann.log" "$work/bob.log"
+[ "$bob_rc" -eq 0 ] || fail "Bob's script failed (exit $bob_rc)"
+[ "$ann_rc" -eq 0 ] || fail "Ann's script failed (exit $ann_rc)"
+echo "fault_match: $run passed in ${SECONDS} s"

@@ -1,0 +1,316 @@
+// The shared room directory against a real redis-server on a free loopback
+// port: seats reserved in the oldest open room of any node, reservations taken
+// once by their own node, duplicate node ids refused, dead nodes' rooms gone,
+// and Redis lost, stalled and restarted without blocking the caller.
+#include <gtest/gtest.h>
+
+#include <hiredis/hiredis.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "server/RedisDirectory.h"
+
+namespace pool::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int FreePort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// A redis-server of the test's own, without persistence.
+class RedisProcess {
+public:
+    explicit RedisProcess(int port) : port_(port) { Start(); }
+    ~RedisProcess() { Kill(); }
+    void Start() {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            std::string p = std::to_string(port_);
+            ::execlp("redis-server", "redis-server", "--port", p.c_str(), "--bind", "127.0.0.1", "--save", "",
+                     "--appendonly", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        for (int i = 0; i < 200 && !Ping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+    void Pause() { ::kill(pid_, SIGSTOP); }
+    void Resume() { ::kill(pid_, SIGCONT); }
+    bool Ping() const {
+        timeval tv{0, 200000};
+        redisContext* c = redisConnectWithTimeout("127.0.0.1", port_, tv);
+        bool ok = c && !c->err;
+        if (ok) {
+            auto* r = static_cast<redisReply*>(redisCommand(c, "PING"));
+            ok = r && r->type == REDIS_REPLY_STATUS;
+            if (r) freeReplyObject(r);
+        }
+        if (c) redisFree(c);
+        return ok;
+    }
+    long long Integer(const char* command, const std::string& key) const {
+        timeval tv{1, 0};
+        redisContext* c = redisConnectWithTimeout("127.0.0.1", port_, tv);
+        auto* r = static_cast<redisReply*>(redisCommand(c, "%s %b", command, key.data(), key.size()));
+        long long n = r && r->type == REDIS_REPLY_INTEGER ? r->integer : -1;
+        if (r) freeReplyObject(r);
+        redisFree(c);
+        return n;
+    }
+    int Port() const { return port_; }
+
+private:
+    int port_;
+    pid_t pid_ = 0;
+};
+
+// Stands in for the server's event loop: answers are queued and run by Drain.
+class Loop {
+public:
+    RedisDirectory::Post Poster() {
+        return [this](std::function<void()> fn) {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(fn));
+        };
+    }
+    void Drain() {
+        std::deque<std::function<void()>> run;
+        {
+            std::lock_guard lock(mutex_);
+            run.swap(queue_);
+        }
+        for (auto& fn : run) fn();
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::function<void()>> queue_;
+};
+
+struct Node {
+    Node(int redisPort, const std::string& id, const std::string& address) {
+        DirectorySettings s;
+        s.port = redisPort;
+        s.nodeId = id;
+        s.publicAddress = address;
+        s.heartbeatSeconds = 0.1;
+        s.nodeTtlSeconds = 0.6;
+        s.commandTimeoutSeconds = 0.2;
+        directory = std::make_unique<RedisDirectory>(s, loop.Poster());
+    }
+    bool Start() {
+        std::string error;
+        started = directory->Start(error);
+        this->error = error;
+        return started;
+    }
+    template <class T>
+    std::optional<T> Await(const std::function<void(std::function<void(T)>)>& ask, double seconds = 3.0) {
+        std::optional<T> answer;
+        ask([&](T value) { answer = value; });
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (!answer && Clock::now() < deadline) {
+            loop.Drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return answer;
+    }
+    SharedDirectory::Reservation Reserve(const std::string& lobby) {
+        auto r = Await<SharedDirectory::Reservation>([&](auto done) { directory->ReserveOldest(lobby, done); });
+        EXPECT_TRUE(r.has_value()) << "no answer";
+        return r.value_or(SharedDirectory::Reservation{});
+    }
+    SharedDirectory::Claim Claim(const std::string& token) {
+        auto r = Await<SharedDirectory::Claim>([&](auto done) { directory->ClaimReservation(token, done); });
+        EXPECT_TRUE(r.has_value()) << "no answer";
+        return r.value_or(SharedDirectory::Claim{});
+    }
+    // Lets queued writes reach Redis: they run in order before this reservation's script.
+    void Settle() { Await<SharedDirectory::Reservation>([&](auto done) { directory->ReserveOldest("(none)", done); }); }
+
+    Loop loop;
+    std::unique_ptr<RedisDirectory> directory;
+    bool started = false;
+    std::string error;
+};
+
+bool Eventually(const std::function<bool()>& done, double seconds, const std::function<void()>& tick = {}) {
+    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+        if (tick) tick();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+class RedisDirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::system("command -v redis-server >/dev/null 2>&1") != 0) GTEST_SKIP() << "redis-server is not installed";
+        redis = std::make_unique<RedisProcess>(FreePort());
+        ASSERT_TRUE(redis->Ping());
+    }
+    std::unique_ptr<RedisProcess> redis;
+};
+
+TEST_F(RedisDirectoryTest, SeatInAnotherNodesRoomComesWithATokenOnlyThatNodeTakesOnce) {
+    Node a(redis->Port(), "a", "127.0.0.1:7001"), b(redis->Port(), "b", "127.0.0.1:7002");
+    ASSERT_TRUE(a.Start());
+    ASSERT_TRUE(b.Start());
+    a.directory->AddRoom("1.0\nLobby1\n1", 5, 1);
+    a.Settle();
+
+    SharedDirectory::Reservation seat = b.Reserve("1.0\nLobby1\n1");
+    ASSERT_TRUE(seat.found);
+    EXPECT_EQ(seat.node, "a");
+    EXPECT_EQ(seat.roomId, 5u);
+    EXPECT_EQ(seat.address, "127.0.0.1:7001");
+    EXPECT_EQ(seat.token.size(), 32u);
+    EXPECT_FALSE(b.Reserve("1.0\nLobby1\n1").found) << "the room's only seat is taken";
+
+    EXPECT_EQ(b.Claim(seat.token).reason, "reservation for another node");
+    SharedDirectory::Reservation again = b.Reserve("1.0\nLobby1\n1");
+    EXPECT_FALSE(again.found);
+    a.directory->SetFreeSeats(5, 0);
+    a.directory->SetFreeSeats(5, 1);
+    a.Settle();
+    SharedDirectory::Reservation second = b.Reserve("1.0\nLobby1\n1");
+    ASSERT_TRUE(second.found);
+    SharedDirectory::Claim claim = a.Claim(second.token);
+    EXPECT_TRUE(claim.accepted) << claim.reason;
+    EXPECT_EQ(claim.roomId, 5u);
+    EXPECT_EQ(a.Claim(second.token).reason, "unknown, used or expired reservation") << "a token is taken once";
+    EXPECT_EQ(a.Claim("0123456789abcdef0123456789abcdef").reason, "unknown, used or expired reservation");
+}
+
+TEST_F(RedisDirectoryTest, OldestOpenRoomAnywhereIsReservedFirstAndOwnRoomsNeedNoToken) {
+    Node a(redis->Port(), "a", "127.0.0.1:7001"), b(redis->Port(), "b", "127.0.0.1:7002"),
+        c(redis->Port(), "c", "127.0.0.1:7003");
+    ASSERT_TRUE(a.Start() && b.Start() && c.Start());
+    b.directory->AddRoom("L", 9, 1);
+    b.Settle();
+    a.directory->AddRoom("L", 1, 1);
+    a.Settle();
+    a.directory->AddRoom("other lobby", 2, 1);
+    a.Settle();
+    SharedDirectory::Reservation first = c.Reserve("L");
+    EXPECT_EQ(first.node, "b");
+    EXPECT_EQ(first.roomId, 9u);
+    SharedDirectory::Reservation own = a.Reserve("L");
+    EXPECT_EQ(own.node, "a");
+    EXPECT_EQ(own.roomId, 1u);
+    EXPECT_TRUE(own.token.empty()) << "a seat in the node's own room needs no reservation";
+    EXPECT_FALSE(c.Reserve("L").found);
+}
+
+TEST_F(RedisDirectoryTest, NodeIdOfALiveNodeIsRefusedAtStart) {
+    Node a(redis->Port(), "a", "127.0.0.1:7001"), again(redis->Port(), "a", "127.0.0.1:7009");
+    ASSERT_TRUE(a.Start());
+    EXPECT_FALSE(again.Start());
+    EXPECT_NE(again.error.find("registered by a live node"), std::string::npos) << again.error;
+    Node bad(redis->Port(), "no/slash", "x:1");
+    EXPECT_FALSE(bad.Start());
+}
+
+TEST_F(RedisDirectoryTest, KilledNodesRoomsLeaveTheDirectoryWithinItsHeartbeatTime) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        Node doomed(redis->Port(), "doomed", "127.0.0.1:7005");
+        if (!doomed.Start()) ::_exit(1);
+        doomed.directory->AddRoom("L", 3, 1);
+        doomed.Settle();
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_TRUE(Eventually([&] { return redis->Integer("ZCARD", "pool:lobby:L") == 1; }, 5.0));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    auto killedAt = Clock::now();
+
+    Node b(redis->Port(), "b", "127.0.0.1:7002");
+    ASSERT_TRUE(b.Start());
+    ASSERT_TRUE(Eventually([&] { return redis->Integer("ZCARD", "pool:lobby:L") == 0; }, 5.0));
+    double seconds = std::chrono::duration<double>(Clock::now() - killedAt).count();
+    std::printf("dead node's rooms left the directory %.2f s after the kill (node time-to-live 0.6 s)\n", seconds);
+    EXPECT_EQ(redis->Integer("SCARD", "pool:rooms:doomed"), 0);
+    EXPECT_FALSE(b.Reserve("L").found);
+}
+
+TEST_F(RedisDirectoryTest, RedisLostAndRestartedLosesNoRoomAndNeverBlocksTheCaller) {
+    Node a(redis->Port(), "a", "127.0.0.1:7001"), b(redis->Port(), "b", "127.0.0.1:7002");
+    ASSERT_TRUE(a.Start() && b.Start());
+    a.directory->AddRoom("L", 1, 1);
+    a.Settle();
+
+    redis->Kill();
+    auto asked = Clock::now();
+    std::optional<SharedDirectory::Reservation> answer;
+    b.directory->ReserveOldest("L", [&](auto r) { answer = r; });
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - asked).count(), 0.05) << "asking never blocks";
+    ASSERT_TRUE(Eventually([&] { return answer.has_value(); }, 3.0, [&] { b.loop.Drain(); }));
+    EXPECT_TRUE(answer->failed) << "without Redis the server matches on its own";
+    a.directory->AddRoom("L", 2, 1);  // made while Redis is away
+
+    redis->Start();
+    ASSERT_TRUE(redis->Ping());
+    ASSERT_TRUE(Eventually([&] { return redis->Integer("ZCARD", "pool:lobby:L") == 2; }, 5.0))
+        << "both rooms are registered again";
+    EXPECT_TRUE(b.Reserve("L").found);
+}
+
+TEST_F(RedisDirectoryTest, StalledRedisTimesOutInsteadOfHoldingTheLoop) {
+    Node a(redis->Port(), "a", "127.0.0.1:7001");
+    ASSERT_TRUE(a.Start());
+    redis->Pause();
+    auto asked = Clock::now();
+    std::optional<SharedDirectory::Reservation> answer;
+    a.directory->ReserveOldest("L", [&](auto r) { answer = r; });
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - asked).count(), 0.05);
+    bool answered = Eventually([&] { return answer.has_value(); }, 3.0, [&] { a.loop.Drain(); });
+    redis->Resume();
+    ASSERT_TRUE(answered) << "a stalled Redis answers with a failure within the command time-out";
+    EXPECT_TRUE(answer->failed);
+}
+
+TEST_F(RedisDirectoryTest, PlayerCountsAreSummedOverLiveNodes) {
+    Node a(redis->Port(), "a", "127.0.0.1:7001"), b(redis->Port(), "b", "127.0.0.1:7002");
+    ASSERT_TRUE(a.Start() && b.Start());
+    a.directory->SetPlayerCounts({{"1.0", 3}});
+    b.directory->SetPlayerCounts({{"1.0", 2}, {"2.0", 1}});
+    EXPECT_TRUE(Eventually(
+        [&] {
+            auto g = a.directory->GlobalPlayerCounts();
+            return g["1.0"] == 5 && g["2.0"] == 1;
+        },
+        5.0, [&] { a.loop.Drain(); }));
+}
+
+}  // namespace
+}  // namespace pool::server
