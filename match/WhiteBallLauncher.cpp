@@ -117,8 +117,10 @@ Vector3 WhiteBallLauncher::SpinForContact() const { return IsLeader() ? shotSpin
 void WhiteBallLauncher::ConsumeSpin() { shotSpin = {}; }
 
 void WhiteBallLauncher::OnPointerUp(const PointerEventData&) {
+    bool carried = freeBall;
     if (view) view->Send("SetPosition_RPC", BufferedSetter(), {transform().position()});
     freeBall = false;
+    if (carried) BringAimToBall(player && player->cue ? player->cue.Get() : scene().FindWithTag("Cue"));
 }
 
 }  // namespace pool

@@ -98,6 +98,7 @@ public:
         aim = false;
         freeBall = true;
         mouseDown = false;
+        pickedUpAt_ = transform().position();
     }
 
     // Pointer on the table, clamped to the bounds, at the cue ball's height.
@@ -206,9 +207,25 @@ protected:
         source->Play();
     }
 
+    // The ball in hand has just been put down where the cue ball is: the aim
+    // line, aim point and ghost ball move with it (the aim keeps its
+    // direction), and so does the local player's `cue`.
+    void BringAimToBall(GameObject* cue) {
+        Vector3 ball = transform().position();
+        Vector3 moved = ball - pickedUpAt_;
+        if (LineRenderer* line = lineRenderer.Get(); line && line->positionCount() >= 2) {
+            line->SetPosition(0, ball);
+            line->SetPosition(1, line->GetPosition(1) + moved);
+        }
+        if (threshold) threshold->transform.SetPosition(threshold->transform.position() + moved);
+        if (outline) outline->transform.SetPosition(outline->transform.position() + moved);
+        if (cue) cue->transform.SetPosition(ball);
+    }
+
     Handle<RigidBody> body;
     Handle<SphereCollider> sphere;
     Handle<AudioSource> audioSource;
+    Vector3 pickedUpAt_;  // where the ball in hand was picked up
 
 private:
     Derived& self() { return *static_cast<Derived*>(this); }
