@@ -23,11 +23,15 @@ inline void ClampToTable(Vector3& p, float left, float right, float down, float 
     }
 }
 
-// Direction of a snapped drag from s to p: +step when the x travel exceeds the y
-// travel and goes towards +x, or else when y grows; -step otherwise.
+// Direction of a snapped drag from s to p on the table: the axis the pointer
+// travelled further along decides, +step towards +x or +z, -step towards -x
+// or -z. (Comparing signed travels, or the ball's height, which never changes,
+// let a hair of sideways jitter flip the sign from one frame to the next.)
 inline float SnapSign(Vector3 p, Vector3 s, float step) {
-    if (p.x - s.x > p.y - s.y) return p.x > s.x ? step : -step;
-    return p.y > s.y ? step : -step;
+    float dx = p.x - s.x;
+    float dz = p.z - s.z;
+    if (std::fabs(dx) >= std::fabs(dz)) return dx > 0.0f ? step : -step;
+    return dz > 0.0f ? step : -step;
 }
 
 // Where a ball moving from `origin` along the unit `direction` has its centre

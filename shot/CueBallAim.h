@@ -57,6 +57,7 @@ public:
 
     static constexpr float kSnapDegreesPerUnit = 10.0f;  // degrees per raw unit of drag
     static constexpr float kDetachDistance = 6.0f;       // raw units from where the snap began
+    static constexpr float kRestingAimDistance = 5.0f;   // units from the cue ball to a fresh aim point
     static constexpr float kDegToRad = 0.017453292f;
     static constexpr float kRadToDeg = 57.29578f;
 
@@ -79,6 +80,9 @@ public:
             SetOutlineLine({}, {});
         } else if (aim) {
             self().BeforeAimStep();
+            // A ghost ball hidden since the last launch sits wherever the reset
+            // left it (the table's centre): a new drag starts from the aim the cue shows.
+            if (outline && !outline->activeSelf()) PlaceGhostAlongAngle();
             if (mouseDown) DragStep();
             if (lineRenderer) lineRenderer->SetPosition(0, transform().position());
             SetOutlineShown(true);
@@ -267,6 +271,15 @@ private:
         float touching = OwnRadius() + (other ? other->WorldRadius() : OwnRadius());
         outline->transform.SetPosition(aim::FirstTouch(origin, direction, hit.gameObject->transform.position(), touching,
                                                        hit.distance));
+    }
+
+    void PlaceGhostAlongAngle() {
+        float radians = angle * kDegToRad;
+        Vector3 point = transform().position() +
+                        Vector3{std::cos(radians), 0.0f, std::sin(radians)} * kRestingAimDistance;
+        aim::ClampToTable(point, tableXLeft, tableXRight, tableYDown, tableYUp);
+        outline->transform.SetPosition(point);
+        if (threshold) threshold->transform.SetPosition(point);
     }
 
     float OwnRadius() const {
