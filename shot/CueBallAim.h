@@ -22,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "platform/Audio.h"
 #include "shot/AimGeometry.h"
 
@@ -40,6 +41,8 @@ public:
     platform::ClipId launchSound = 0;
     Handle<SpriteRenderer> arrows;  // ball-in-hand hint
     Handle<BoxCollider> trigger;    // pick-up box, on only while this device's player holds ball in hand
+    Handle<SpriteRenderer> freeBallArea;  // the rectangle the ball in hand may go in, shown while it applies
+    Handle<Text> freeBallHint;            // kBallInHandHint while this device's player holds ball in hand
     float tableXLeft = -19.5f;      // world x bounds of the cloth
     float tableXRight = 19.5f;
     float tableYUp = 9.5f;          // world z bounds of the cloth
@@ -55,6 +58,7 @@ public:
     Vector3 K;                      // snap circle centre
     float r = 0.0f;                 // snap circle radius
 
+    static constexpr const char* kBallInHandHint = "Ball in hand: drag the cue ball";
     static constexpr float kSnapDegreesPerUnit = 10.0f;  // degrees per raw unit of drag
     static constexpr float kDetachDistance = 6.0f;       // raw units from where the snap began
     static constexpr float kRestingAimDistance = 5.0f;   // units from the cue ball to a fresh aim point
@@ -64,7 +68,10 @@ public:
     // Ball in hand first, then carrying or aiming, then the ghost ball onto the
     // spot where the cue ball would touch the first ball along the aim.
     void Update() override {
-        if (self().LocalPlayerHasFreeBall()) {
+        bool ballInHand = self().LocalPlayerHasFreeBall();
+        if (freeBallArea) freeBallArea->SetEnabled(ballInHand);
+        if (freeBallHint) freeBallHint->text = ballInHand ? kBallInHandHint : "";
+        if (ballInHand) {
             if (arrows) arrows->SetEnabled(true);
             if (trigger) trigger->SetEnabled(true);
         } else {

@@ -342,6 +342,12 @@ void BuildBalls(Scene& s, TableParts& parts) {
     arrows->gameObject().AddComponent<FixRotation>();
     arrows->SetEnabled(false);
     parts.ballInHandArrows = arrows;
+    // The rectangle the ball in hand may be carried in: the cloth inside the cushions, less a ball's radius.
+    SpriteRenderer* area = Sprite(s, "Ball In Hand Area", nullptr, {0.0f, 0.01f, 0.0f},
+                                  {2.0f * (G::kHalfLength - G::kBallRadius), 2.0f * (G::kHalfWidth - G::kBallRadius)},
+                                  "", Color::Hex(0xFFF2B0, 0.16f), -4);
+    area->SetEnabled(false);
+    parts.ballInHandArea = area;
     parts.pickUpBox = pickUp;
 
     // The aim line, its collider maker, the aim point and the ghost ball.

@@ -155,6 +155,10 @@ void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
                                46.0f, ui::theme::kText);
     parts.info->gameObject().tag = "Info UI";
     parts.info->bold = true;
+    // Its own line under the info line, so match messages keep theirs.
+    parts.ballInHandText = ui::MakeLabel(canvas, "Ball In Hand Text", "",
+                                         {{0.0f, -262.0f}, {1200.0f, 52.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}}, 36.0f,
+                                         ui::theme::kGold);
 
     parts.leaveButton = ui::MakeButton(canvas, "Leave Button", "Leave",
                                        {{24.0f, -24.0f}, {130.0f, 64.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}, nullptr,
