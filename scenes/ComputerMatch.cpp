@@ -16,6 +16,7 @@
 #include "computer/ShredderAI.h"
 #include "computer/SpinController.h"
 #include "computer/TableAI.h"
+#include "computer/TurnNoticesAI.h"
 #include "computer/WhiteBallLauncherAI.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -89,6 +90,7 @@ ComputerMatchParts AttachComputerMatch(Scene& s, const table::TableParts& parts,
 
     s.CreateObject("Kind Menu")->AddComponent<KindMenuAI>();
     parts.catcher->AddComponent<ShredderAI>();
+    s.CreateObject("Turn Notices")->AddComponent<TurnNoticesAI>();
 
     for (int i = 0; i < 6; ++i) {
         if (!parts.pockets[static_cast<size_t>(i)]) continue;

@@ -19,6 +19,7 @@
 #include "match/Player.h"
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
+#include "match/TurnNoticesOnline.h"
 #include "match/MatchReconnect.h"
 #include "match/Table.h"
 #include "match/TableRepair.h"
@@ -220,6 +221,7 @@ void BuildGame(Scene& s) {
     AttachKindMenu(s, parts);
     AddView(parts.catcher, viewId::kShredder);
     parts.catcher->AddComponent<Shredder>();
+    s.CreateObject("Turn Notices")->AddComponent<TurnNoticesOnline>();
     for (int i = 0; i < 6; ++i) {
         GameObject* pocket = parts.pockets[static_cast<size_t>(i)];
         AddView(pocket, viewId::kFirstPocket + i);
