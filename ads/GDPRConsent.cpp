@@ -1,10 +1,12 @@
 #include "ads/GDPRConsent.h"
 
 #include "ads/AdsManager.h"
+#include "common/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
+#include "platform/Settings.h"
 #include "profile/SavedData.h"
 
 namespace pool {
@@ -25,8 +27,16 @@ void GDPRConsent::InitializationGDPR() {
 }
 
 void GDPRConsent::SetGdprConsentValue(int val) {
-    engine().Settings().SetInt(SavedData::GDPR_CONSENT_KEY, val);
-    engine().Settings().SetInt(SavedData::GDPR_KEY, kAnswered);
+    platform::SettingsBatch answer;
+    answer.SetInt(SavedData::GDPR_CONSENT_KEY, val).SetInt(SavedData::GDPR_KEY, kAnswered);
+    if (!engine().Settings().Commit(answer)) {
+        // A profile that cannot be saved must not hold the player on this
+        // question: the answer counts for this run and is asked again next time.
+        Log("the consent answer could not be saved; it holds for this run only");
+        if (!AdsManager::instance) engine().Templates().Instantiate(adsManager);
+        engine().Scenes().LoadNextInBuildOrder();
+        return;
+    }
     InitializationGDPR();
 }
 

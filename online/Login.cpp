@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Log.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -26,12 +27,19 @@ void Login::LoginToMaster(bool offline) {
         if (Text* error = errorUI.Get()) error->text = kEnterName;
         return;
     }
-    SavedData::SaveUsername(name);
     if (SavedData::GetFirstLogin() == 0) {
+        // The grant, the cue and the mark that it was given are one commit:
+        // a game killed in between neither pays twice nor loses the grant.
+        platform::SettingsBatch first;
+        first.SetString(SavedData::USERNAME_KEY, name)
+            .SetInt(SavedData::CUE_1_STATUS_KEY, SavedData::kCueInUse)
+            .SetInt(SavedData::FIRST_LOGIN_KEY, 1);
         Bank* bank = scene().FindFirst<Bank>();
-        if (POOL_ASSERT(bank != nullptr, "the login scene needs a Bank")) bank->AddCoins(kFirstLoginCoins);
-        SavedData::SaveCue_1_Status(SavedData::kCueInUse);
-        SavedData::SaveFirstLogin(1);
+        if (POOL_ASSERT(bank != nullptr, "the login scene needs a Bank") &&
+            !bank->AddCoins(kFirstLoginCoins, first))
+            Log("the starting coins were not given: the profile cannot be saved");
+    } else {
+        SavedData::SaveUsername(name);
     }
     platform::MultiplayerClient* client = engine().MultiplayerClient();
     if (offline) {
@@ -45,9 +53,12 @@ void Login::LoginToMaster(bool offline) {
     }
     if (client) client->SetOfflineMode(false);
     NetworkManager* network = scene().FindFirst<NetworkManager>();
-    if (POOL_ASSERT(network != nullptr, "the login scene needs a NetworkManager")) network->ConnectToMasterServer();
+    if (POOL_ASSERT(network != nullptr, "the login scene needs a NetworkManager"))
+        network->ConnectToMasterServer();
 }
 
-void Login::DeleteAll() { engine().Settings().DeleteAll(); }
+void Login::DeleteAll() {
+    engine().Settings().DeleteAll();
+}
 
 }  // namespace pool

@@ -35,7 +35,8 @@ std::optional<int32_t> IntFromText(std::string_view text) {
     return value;
 }
 
-int32_t TypedReads::Int(std::string_view key, const SettingValue* stored, int32_t defaultValue) const {
+int32_t TypedReads::Int(std::string_view key, const SettingValue* stored,
+                        int32_t defaultValue) const {
     if (stored == nullptr) return defaultValue;
     if (const int32_t* number = std::get_if<int32_t>(stored)) return *number;
     const std::string& text = std::get<std::string>(*stored);
@@ -53,7 +54,8 @@ int32_t TypedReads::Int(std::string_view key, const SettingValue* stored, int32_
     return defaultValue;
 }
 
-std::string TypedReads::String(std::string_view, const SettingValue* stored, std::string_view defaultValue) const {
+std::string TypedReads::String(std::string_view, const SettingValue* stored,
+                               std::string_view defaultValue) const {
     if (stored == nullptr) return std::string(defaultValue);
     if (const int32_t* number = std::get_if<int32_t>(stored)) return std::to_string(*number);
     return std::get<std::string>(*stored);

@@ -54,9 +54,10 @@ struct SettingsStatus {
 
     // The profile found at start-up was damaged and a fresh one took its place.
     struct Replaced {
-        std::string reason;                      // what was wrong with the old file
-        std::string keptAt;                      // where the old file was kept (empty: it could not be moved)
-        std::vector<std::string> recoveredKeys;  // keys read back sound and copied into the fresh profile
+        std::string reason;  // what was wrong with the old file
+        std::string keptAt;  // where the old file was kept (empty: it could not be moved)
+        std::vector<std::string>
+            recoveredKeys;  // keys read back sound and copied into the fresh profile
     };
     std::optional<Replaced> replaced;
 };
@@ -67,7 +68,8 @@ public:
 
     // Typed reads (see the contract above); an absent key reads as the default.
     virtual int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const = 0;
-    virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
+    virtual std::string GetString(std::string_view key,
+                                  std::string_view defaultValue = "") const = 0;
     // The value as stored, with its type, or null when the key is absent;
     // valid until the next change.
     virtual const SettingValue* Find(std::string_view key) const = 0;
@@ -82,7 +84,9 @@ public:
     virtual SettingsStatus Status() const { return {}; }
 
     // A single change is a batch of one.
-    bool SetInt(std::string_view key, int32_t value) { return Commit(SettingsBatch().SetInt(key, value)); }
+    bool SetInt(std::string_view key, int32_t value) {
+        return Commit(SettingsBatch().SetInt(key, value));
+    }
     bool SetString(std::string_view key, std::string_view value) {
         return Commit(SettingsBatch().SetString(key, value));
     }
@@ -99,7 +103,8 @@ std::optional<int32_t> IntFromText(std::string_view text);
 class TypedReads {
 public:
     int32_t Int(std::string_view key, const SettingValue* stored, int32_t defaultValue) const;
-    std::string String(std::string_view key, const SettingValue* stored, std::string_view defaultValue) const;
+    std::string String(std::string_view key, const SettingValue* stored,
+                       std::string_view defaultValue) const;
     // The key was written or deleted: a later wrong value is logged again.
     void Forget(std::string_view key);
     void ForgetAll() { logged_.clear(); }

@@ -16,14 +16,21 @@ int ClampedSum(int64_t sum) {
     return static_cast<int>(sum);
 }
 
-}  // namespace
-
-void Bank::AddCoins(int coins) {
-    SavedData::SaveCoins(ClampedSum(static_cast<int64_t>(SavedData::GetCoins()) + coins));
+bool StoreBalance(int64_t balance, const platform::SettingsBatch& together) {
+    platform::SettingsBatch batch;
+    batch.SetInt(SavedData::COINS_KEY, ClampedSum(balance));
+    batch.Append(together);
+    return SavedData::Store().Commit(batch);
 }
 
-void Bank::RemoveCoins(int coins) {
-    SavedData::SaveCoins(ClampedSum(static_cast<int64_t>(SavedData::GetCoins()) - coins));
+}  // namespace
+
+bool Bank::AddCoins(int coins, const platform::SettingsBatch& together) {
+    return StoreBalance(static_cast<int64_t>(SavedData::GetCoins()) + coins, together);
+}
+
+bool Bank::RemoveCoins(int coins, const platform::SettingsBatch& together) {
+    return StoreBalance(static_cast<int64_t>(SavedData::GetCoins()) - coins, together);
 }
 
 }  // namespace pool

@@ -40,9 +40,11 @@ void Bonus_Script::Start() {
     tempSpeed = speed;
     if (HandleSpin && !handles.empty()) HandleSpin->texture = handles[0].texture;
     POOL_ASSERT(AllImages.size() > kWinLineCell, "the bonus reel needs at least four cells");
-    POOL_ASSERT(AllSprites.size() >= AllImages.size(), "the bonus reel needs a symbol for every cell");
+    POOL_ASSERT(AllSprites.size() >= AllImages.size(),
+                "the bonus reel needs a symbol for every cell");
     shown_.assign(AllImages.size(), Sprite{});
-    for (size_t i = 0; i < AllImages.size() && i < AllSprites.size(); ++i) Show(static_cast<int>(i), AllSprites[i]);
+    for (size_t i = 0; i < AllImages.size() && i < AllSprites.size(); ++i)
+        Show(static_cast<int>(i), AllSprites[i]);
 }
 
 void Bonus_Script::StartSpin() {
@@ -52,7 +54,8 @@ void Bonus_Script::StartSpin() {
         return;
     stopTime = static_cast<float>(engine().Random().Range(kShortestSpin, kLongestSpin + 1));
     if (HandleSpin) {
-        if (Button* lever = HandleSpin->gameObject().GetComponent<Button>()) lever->SetInteractable(false);
+        if (Button* lever = HandleSpin->gameObject().GetComponent<Button>())
+            lever->SetInteractable(false);
         if (handles.size() > 1) HandleSpin->texture = handles[1].texture;
     }
     if (AllImages.size() > kWinLineCell)
@@ -85,7 +88,8 @@ void Bonus_Script::delay() {
     After(stopTime, [this] {
         isStart = false;
         if (AllImages.size() > kWinLineCell)
-            if (Image* winLine = AllImages[kWinLineCell].Get()) winLine->color = Color::Hex(0x4CAF50);
+            if (Image* winLine = AllImages[kWinLineCell].Get())
+                winLine->color = Color::Hex(0x4CAF50);
         tempSpeed = speed;
         if (HandleSpin && !handles.empty()) HandleSpin->texture = handles[0].texture;
         GiveReward();
@@ -106,9 +110,14 @@ void Bonus_Script::GiveReward() {
         Log("WinCounter" + std::to_string(EarnCoins));
         GameObject* bankObject = scene().Find("Bank");
         Bank* bank = bankObject ? bankObject->GetComponent<Bank>() : nullptr;
-        if (POOL_ASSERT(bank != nullptr, "the bonus screen needs a scene object \"Bank\" with a Bank"))
-            bank->AddCoins(EarnCoins);
-        SavedData::SaveLastDayWheel(engine().Date().DayOfMonth());
+        platform::SettingsBatch day;
+        day.SetInt(SavedData::LAST_DAY_WHEEL_KEY, engine().Date().DayOfMonth());
+        if (POOL_ASSERT(bank != nullptr,
+                        "the bonus screen needs a scene object \"Bank\" with a Bank") &&
+            !bank->AddCoins(EarnCoins, day)) {
+            Log("the bonus payout could not be saved; nothing was paid");
+            EarnCoins = 0;
+        }
         LoadLobbyLevelInSeconds();
     });
 }

@@ -24,10 +24,14 @@ void DailyReward::GetDailyReward() {
 void DailyReward::GetReward() {
     Bank* bank = scene().FindFirst<Bank>();
     if (!POOL_ASSERT(bank != nullptr, "the daily reward needs a Bank in its scene")) return;
-    bank->AddCoins(coinReward);
+    platform::SettingsBatch day;
+    day.SetInt(SavedData::LAST_DAY_REWARDED_KEY, engine().Date().DayOfMonth());
+    if (!bank->AddCoins(coinReward, day)) {
+        if (errorUI) errorUI->text = SavedData::CannotSaveNotice();
+        return;
+    }
     if (rewardText) rewardText->text = "You earned " + std::to_string(coinReward) + " coins";
     if (rewardGO) rewardGO->SetActive(true);
-    SavedData::SaveLastDayRewarded(engine().Date().DayOfMonth());
     After(delayOfRewardAnimation, [this] {
         if (rewardText) rewardText->text.clear();
         if (rewardGO) rewardGO->SetActive(false);

@@ -37,30 +37,36 @@ public:
     static constexpr int kCueInUse = 3;
     static constexpr int kCueCount = 3;
 
-    static void SaveUsername(std::string_view username);
+    static bool SaveUsername(std::string_view username);
     static std::string GetUsername();
-    static void SaveCoins(int coins);
+    static bool SaveCoins(int coins);
     static int GetCoins();
-    static void SaveFirstLogin(int boolean);
+    static bool SaveFirstLogin(int boolean);
     static int GetFirstLogin();
-    static void SaveCue_1_Status(int status);
+    static bool SaveCue_1_Status(int status);
     static int GetCue_1_Status();
-    static void SaveCue_2_Status(int status);
+    static bool SaveCue_2_Status(int status);
     static int GetCue_2_Status();
-    static void SaveCue_3_Status(int status);
+    static bool SaveCue_3_Status(int status);
     static int GetCue_3_Status();
-    static void SaveLastDayWheel(int day);
+    static bool SaveLastDayWheel(int day);
     static int GetLastDayWheel();
-    static void SaveLastDayCoinsReward(int day);
+    static bool SaveLastDayCoinsReward(int day);
     static int GetLastDayCoinsReward();
-    static void SaveLastDayRewarded(int day);
+    static bool SaveLastDayRewarded(int day);
     static int GetLastDayRewarded();
-    static void SaveAvatar(int avatarIndex);
+    static bool SaveAvatar(int avatarIndex);
     static int GetAvatar();
 
+    // Each Save returns whether the value was stored (see platform/Settings.h).
     // State of cue 1, 2 or 3 by number; any other number reads 0 and writes nothing.
     static int GetCueStatus(int cueId);
-    static void SaveCueStatus(int cueId, int status);
+    static bool SaveCueStatus(int cueId, int status);
+    // The key of cue 1, 2 or 3; empty for any other number.
+    static std::string_view CueStatusKey(int cueId);
+
+    // "Progress cannot be saved: <reason>" while the store cannot save, else empty.
+    static std::string CannotSaveNotice();
 
     // The store the accessors use: the settings of the engine that is running.
     static platform::SettingsStore& Store();

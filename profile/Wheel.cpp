@@ -17,7 +17,9 @@ constexpr float kMessageSeconds = 2.0f;  // result message up
 constexpr float kLeaveSeconds = 2.0f;    // then back to the menu
 }  // namespace
 
-void Wheel::Start() { RandomInitialRotation(); }
+void Wheel::Start() {
+    RandomInitialRotation();
+}
 
 void Wheel::RandomInitialRotation() {
     if (!wheel) return;
@@ -43,9 +45,12 @@ void Wheel::Update() {
 void Wheel::GiveReward() {
     Bank* bank = scene().FindFirst<Bank>();
     if (!POOL_ASSERT(bank != nullptr, "the wheel needs a Bank in its scene")) return;
-    bank->AddCoins(reward);
-    if (rewardText) rewardText->text = "You earned " + std::to_string(reward) + " coins";
-    SavedData::SaveLastDayWheel(engine().Date().DayOfMonth());
+    platform::SettingsBatch day;
+    day.SetInt(SavedData::LAST_DAY_WHEEL_KEY, engine().Date().DayOfMonth());
+    bool paid = bank->AddCoins(reward, day);
+    if (rewardText)
+        rewardText->text = paid ? "You earned " + std::to_string(reward) + " coins"
+                                : SavedData::CannotSaveNotice();
     if (rewardGO) rewardGO->SetActive(true);
     After(kMessageSeconds, [this] {
         if (rewardGO) rewardGO->SetActive(false);

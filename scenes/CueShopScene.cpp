@@ -1,6 +1,7 @@
 // "CueShop": the three cues, each with its picture, name, price and a button
 // that buys it or puts it in use; the balance and "Back" to "Main".
 #include <string>
+#include <vector>
 
 #include "assets/AssetLibrary.h"
 #include "engine/GameObject.h"
@@ -39,7 +40,8 @@ void BuildCueShop(Scene& s) {
     Handle<CueShop> shop = s.CreateObject("Cue Shop")->AddComponent<CueShop>();
     GameObject* canvas = ui::MakeMenuScreen(s, "Cue Shop", [shop] { shop->GoBackToLobby(); });
 
-    ui::MakeLabel(canvas, "Subtitle", "Buy a cue with your coins, then choose the one you play with.",
+    ui::MakeLabel(canvas, "Subtitle",
+                  "Buy a cue with your coins, then choose the one you play with.",
                   {{0, 330}, {1500, 60}}, ui::theme::kBodyFont, ui::theme::kTextDim);
 
     const CueOffer offers[] = {
@@ -51,14 +53,18 @@ void BuildCueShop(Scene& s) {
     const Sprite aqua = Face("Choose", Color::Hex(0x1FB5A8));
     const Sprite blue = Face("In Use", Color::Hex(0x2F6FD0));
 
+    std::vector<BuyButton*> buttons;
     for (int i = 0; i < 3; ++i) {
         const CueOffer& offer = offers[i];
         int cueId = i + 1;
         float x = (i - 1) * 560.0f;
-        GameObject* card = ui::MakePanel(canvas, "Cue " + std::to_string(cueId), {{x, 10}, {500, 560}});
-        Text* name = ui::MakeLabel(card, "Name", offer.name, {{0, 220}, {440, 70}}, 52, ui::theme::kText);
+        GameObject* card =
+            ui::MakePanel(canvas, "Cue " + std::to_string(cueId), {{x, 10}, {500, 560}});
+        Text* name =
+            ui::MakeLabel(card, "Name", offer.name, {{0, 220}, {440, 70}}, 52, ui::theme::kText);
         name->bold = true;
-        ui::MakeLabel(card, "Blurb", offer.blurb, {{0, 160}, {440, 50}}, ui::theme::kSmallFont, ui::theme::kTextDim);
+        ui::MakeLabel(card, "Blurb", offer.blurb, {{0, 160}, {440, 50}}, ui::theme::kSmallFont,
+                      ui::theme::kTextDim);
         // The cue lies across the card, tilted a little.
         Image* picture = ui::MakeImage(card, "Cue Picture", {{0, 40}, {460, 60}}, Color::White(),
                                        assets::CueName(cueId));
@@ -66,12 +72,15 @@ void BuildCueShop(Scene& s) {
         picture->gameObject().transform.SetLocalEulerAngles({0, 0, 12});
 
         GameObject* priceRow = ui::MakeElement(card, "Price", {{0, -90}, {300, 70}});
-        ui::MakeImage(priceRow, "Coin", {{-90, 0}, {60, 60}}, ui::theme::kGold, "coin")->raycastTarget = false;
-        Text* price = ui::MakeLabel(priceRow, "Cue " + std::to_string(cueId) + " Price", offer.price, {{40, 0}, {200, 64}}, 52, ui::theme::kGold,
-                                    platform::TextAlign::left);
+        ui::MakeImage(priceRow, "Coin", {{-90, 0}, {60, 60}}, ui::theme::kGold, "coin")
+            ->raycastTarget = false;
+        Text* price =
+            ui::MakeLabel(priceRow, "Cue " + std::to_string(cueId) + " Price", offer.price,
+                          {{40, 0}, {200, 64}}, 52, ui::theme::kGold, platform::TextAlign::left);
         price->bold = true;
 
-        Button* button = ui::MakeButton(card, "Cue " + std::to_string(cueId) + " Button", "Buy", {{0, -200}, {340, 100}}, nullptr);
+        Button* button = ui::MakeButton(card, "Cue " + std::to_string(cueId) + " Button", "Buy",
+                                        {{0, -200}, {340, 100}}, nullptr);
         button->gameObject().GetComponent<Image>()->color = green.color;
         BuyButton* buy = button->gameObject().AddComponent<BuyButton>();
         buy->green = green;
@@ -79,8 +88,31 @@ void BuildCueShop(Scene& s) {
         buy->blue = blue;
         buy->cuePriceUI = price;
         buy->cueId = cueId;
+        buy->cueName = offer.name;
+        buttons.push_back(buy);
         Handle<BuyButton> handle = buy;
         button->AddListener([handle] { handle->OnButtonPressed(); });
+    }
+    // Spending coins asks first: one question for the three cues, over the cards.
+    GameObject* shade = nullptr;
+    GameObject* confirm = ui::MakePopup(canvas, "Purchase Popup", {900, 420}, &shade);
+    Text* question = ui::MakeLabel(confirm, "Question", "", {{0, 80}, {780, 160}},
+                                   ui::theme::kBodyFont, ui::theme::kText);
+    Scene* scene = &s;
+    ui::MakeButton(confirm, "Confirm Purchase Button", "Buy", {{-180, -110}, {300, 100}}, [scene] {
+        for (BuyButton* button : scene->FindAll<BuyButton>()) button->ConfirmPurchase();
+    });
+    ui::MakeButton(
+        confirm, "Cancel Purchase Button", "Cancel", {{180, -110}, {300, 100}},
+        [scene] {
+            for (BuyButton* button : scene->FindAll<BuyButton>()) button->CancelPurchase();
+        },
+        ui::ButtonStyle::secondary);
+    shade->SetActive(false);
+
+    for (BuyButton* buy : buttons) {
+        buy->confirmPanel = shade;
+        buy->confirmText = question;
     }
 }
 

@@ -21,7 +21,8 @@ int32_t MemorySettingsStore::GetInt(std::string_view key, int32_t defaultValue) 
     return reads.Int(key, Find(key), defaultValue);
 }
 
-std::string MemorySettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+std::string MemorySettingsStore::GetString(std::string_view key,
+                                           std::string_view defaultValue) const {
     return reads.String(key, Find(key), defaultValue);
 }
 

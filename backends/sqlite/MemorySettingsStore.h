@@ -44,7 +44,9 @@ private:
     // Lets lookups take a string_view without building a std::string.
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
     };
 
     std::unordered_map<std::string, SettingValue, KeyHash, std::equal_to<>> values;

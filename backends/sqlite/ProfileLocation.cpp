@@ -21,12 +21,16 @@ std::filesystem::path DefaultProfileDirectory(const ProfileSources& sources) {
     if (!sources.xdgDataHome.empty() && std::filesystem::path(sources.xdgDataHome).is_absolute()) {
         return std::filesystem::path(sources.xdgDataHome) / kGameFolder;
     }
-    if (!sources.home.empty()) return std::filesystem::path(sources.home) / ".local" / "share" / kGameFolder;
-    Log("settings: neither XDG_DATA_HOME nor HOME is set; keeping the profile in the working folder");
+    if (!sources.home.empty())
+        return std::filesystem::path(sources.home) / ".local" / "share" / kGameFolder;
+    Log("settings: neither XDG_DATA_HOME nor HOME is set; keeping the profile in the working "
+        "folder");
     return std::filesystem::path(kGameFolder);
 }
 
-std::filesystem::path DefaultProfileDirectory() { return DefaultProfileDirectory(ProfileSourcesOfProcess(0, nullptr)); }
+std::filesystem::path DefaultProfileDirectory() {
+    return DefaultProfileDirectory(ProfileSourcesOfProcess(0, nullptr));
+}
 
 std::filesystem::path ProfileDirectoryFrom(const ProfileSources& sources) {
     const std::string_view option = kProfileOption;
@@ -39,7 +43,8 @@ std::filesystem::path ProfileDirectoryFrom(const ProfileSources& sources) {
             } else {
                 LogError("settings: --profile needs a folder; ignoring it");
             }
-        } else if (argument.size() > option.size() && argument.starts_with(option) && argument[option.size()] == '=') {
+        } else if (argument.size() > option.size() && argument.starts_with(option) &&
+                   argument[option.size()] == '=') {
             chosen = std::string(argument.substr(option.size() + 1));
         }
     }
@@ -61,6 +66,8 @@ std::filesystem::path ResolveProfileDirectory(int argc, char** argv) {
     return ProfileDirectoryFrom(ProfileSourcesOfProcess(argc, argv));
 }
 
-std::filesystem::path ProfileFile(const std::filesystem::path& directory) { return directory / kProfileFileName; }
+std::filesystem::path ProfileFile(const std::filesystem::path& directory) {
+    return directory / kProfileFileName;
+}
 
 }  // namespace pool::sqlite

@@ -1,7 +1,6 @@
 #include "backends/sqlite/SqliteSettingsStore.h"
 
 #include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,12 +101,15 @@ bool IntegrityOk(sqlite3* db, Failure& failure) {
 
 // The value of one stored row, or none (with the reason) when it is neither
 // a 32-bit integer nor a string.
-std::optional<SettingValue> RowValue(sqlite3_stmt* select, const std::string& key, std::string* why) {
+std::optional<SettingValue> RowValue(sqlite3_stmt* select, const std::string& key,
+                                     std::string* why) {
     switch (sqlite3_column_type(select, 1)) {
         case SQLITE_INTEGER: {
             sqlite3_int64 number = sqlite3_column_int64(select, 1);
-            if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
-                *why = "skipping " + key + ": " + std::to_string(number) + " is not a 32-bit integer";
+            if (number < std::numeric_limits<int32_t>::min() ||
+                number > std::numeric_limits<int32_t>::max()) {
+                *why =
+                    "skipping " + key + ": " + std::to_string(number) + " is not a 32-bit integer";
                 return std::nullopt;
             }
             return SettingValue(static_cast<int32_t>(number));
@@ -115,7 +117,8 @@ std::optional<SettingValue> RowValue(sqlite3_stmt* select, const std::string& ke
         case SQLITE_TEXT: {
             const unsigned char* text = sqlite3_column_text(select, 1);
             int length = sqlite3_column_bytes(select, 1);
-            return SettingValue(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+            return SettingValue(
+                std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
         }
         default:
             *why = "skipping " + key + ": stored value is neither an integer nor a string";
@@ -134,7 +137,8 @@ int ReadRows(sqlite3* db, const char* sql, Take&& take, bool logSkipped) {
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         if (sqlite3_column_type(select, 0) != SQLITE_TEXT) continue;
         const unsigned char* keyText = sqlite3_column_text(select, 0);
-        std::string key(reinterpret_cast<const char*>(keyText), static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        std::string key(reinterpret_cast<const char*>(keyText),
+                        static_cast<size_t>(sqlite3_column_bytes(select, 0)));
         std::string why;
         std::optional<SettingValue> value = RowValue(select, key, &why);
         if (value) {
@@ -147,11 +151,12 @@ int ReadRows(sqlite3* db, const char* sql, Take&& take, bool logSkipped) {
     return code;
 }
 
-// The table must be exactly (key primary key, value): any other shape cannot
-// take the game's writes.
+// The table must be exactly (key primary key, value), or absent (a fresh
+// file): any other shape cannot take the game's writes.
 bool ShapeOk(sqlite3* db, Failure& failure) {
     sqlite3_stmt* columns = nullptr;
-    if (!Prepare(db, "SELECT name, pk FROM pragma_table_info('settings') ORDER BY cid", &columns, failure))
+    if (!Prepare(db, "SELECT name, pk FROM pragma_table_info('settings') ORDER BY cid", &columns,
+                 failure))
         return false;
     std::string shape;
     int code;
@@ -165,7 +170,7 @@ bool ShapeOk(sqlite3* db, Failure& failure) {
         failure = {code, "table shape: " + Describe(db, code)};
         return false;
     }
-    if (shape != "key:1 value:0 ") {
+    if (!shape.empty() && shape != "key:1 value:0 ") {
         failure = {SQLITE_CORRUPT, "the settings table has another shape (" + shape + ")"};
         return false;
     }
@@ -190,7 +195,8 @@ std::string FileUri(const std::filesystem::path& path, const char* query) {
 
 sqlite3* OpenForReading(const std::filesystem::path& path, const char* query) {
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(FileUri(path, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int code = sqlite3_open_v2(FileUri(path, query).c_str(), &db,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
@@ -199,7 +205,9 @@ sqlite3* OpenForReading(const std::filesystem::path& path, const char* query) {
     return db;
 }
 
-bool CanWrite(const std::filesystem::path& path) { return access(path.c_str(), W_OK) == 0; }
+bool CanWrite(const std::filesystem::path& path) {
+    return access(path.c_str(), W_OK) == 0;
+}
 
 }  // namespace
 
@@ -210,7 +218,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file) : file(std:
     if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
         cannotSave = "the profile folder " + folder.string() + " is a file, not a folder";
     } else if (fs::create_directories(folder, error); error) {
-        cannotSave = "the profile folder " + folder.string() + " cannot be made (" + error.message() + ")";
+        cannotSave =
+            "the profile folder " + folder.string() + " cannot be made (" + error.message() + ")";
     } else if (fs::is_directory(this->file, error)) {
         cannotSave = "the profile " + this->file.string() + " is a folder, not a file";
     } else {
@@ -229,7 +238,8 @@ SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file) : file(std:
         } else if (OpenAndLoad()) {
             return;
         } else if (!movedAside.empty() && OpenAndLoad()) {
-            // The unusable file is now aside (kept for inspection): what it still holds goes into the fresh one.
+            // The unusable file is now aside (kept for inspection): what it still holds goes into
+            // the fresh one.
             Recover(movedAside);
             return;
         } else if (!movedAside.empty()) {
@@ -238,10 +248,13 @@ SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path file) : file(std:
             cannotSave = "the profile " + this->file.string() + " cannot be opened";
         }
     }
-    LogError("settings: " + cannotSave + "; keeping the profile in memory only, and nothing is saved");
+    LogError("settings: " + cannotSave +
+             "; keeping the profile in memory only, and nothing is saved");
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() { Close(); }
+SqliteSettingsStore::~SqliteSettingsStore() {
+    Close();
+}
 
 void SqliteSettingsStore::Close() {
     sqlite3_finalize(upsert);
@@ -256,19 +269,30 @@ bool SqliteSettingsStore::OpenReadOnly(std::string_view why) {
     readOnly = true;
     cannotSave = std::string(why);
     cache.Clear();
-    // Reading a WAL profile needs its shared-memory file; in a folder where it
-    // cannot be made, the file is read as it stands (immutable).
+    // A profile closed cleanly is the whole file, read as it stands
+    // (immutable: no side files are made). One with a write-ahead log beside
+    // it holds commits that only a reader of the log sees.
+    std::filesystem::path log = file;
+    log += "-wal";
+    std::error_code ignored;
+    std::vector<const char*> queries = {"immutable=1"};
+    if (std::filesystem::exists(log, ignored)) queries.insert(queries.begin(), "mode=ro");
     int code = SQLITE_CANTOPEN;
-    for (const char* query : {"mode=ro", "immutable=1"}) {
+    for (const char* query : queries) {
         sqlite3* reader = OpenForReading(file, query);
         if (reader == nullptr) continue;
         MemorySettingsStore rows;
         code = ReadRows(
             reader, "SELECT key, value FROM settings",
-            [&rows](const std::string& key, SettingValue value) { rows.Set(key, std::move(value)); }, true);
+            [&rows](const std::string& key, SettingValue value) {
+                rows.Set(key, std::move(value));
+            },
+            true);
         sqlite3_close(reader);
         if (code == SQLITE_DONE) {
-            rows.ForEach([this](const std::string& key, const SettingValue& value) { cache.Set(key, value); });
+            rows.ForEach([this](const std::string& key, const SettingValue& value) {
+                cache.Set(key, value);
+            });
             break;
         }
     }
@@ -276,7 +300,8 @@ bool SqliteSettingsStore::OpenReadOnly(std::string_view why) {
         LogError("settings: " + cannotSave + " and cannot be read (" + sqlite3_errstr(code) +
                  "); starting an empty profile in memory");
     } else {
-        LogError("settings: " + cannotSave + "; playing on with the profile as it is, and nothing is saved");
+        LogError("settings: " + cannotSave +
+                 "; playing on with the profile as it is, and nothing is saved");
     }
     return code == SQLITE_DONE;
 }
@@ -284,22 +309,28 @@ bool SqliteSettingsStore::OpenReadOnly(std::string_view why) {
 bool SqliteSettingsStore::OpenAndLoad() {
     cache.Clear();
     Failure failure;
-    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool usable = code == SQLITE_OK;
     if (!usable) failure = {code, "open: " + Describe(db, code)};
     if (usable) {
         sqlite3_busy_timeout(db, kBusyTimeout);
         usable = IntegrityOk(db, failure);
     }
+    // The shape is checked before the setup touches the file, so a file that
+    // is not ours is kept exactly as it was found.
+    usable = usable && ShapeOk(db, failure);
     for (const char* sql : kSetup) {
         if (!usable) break;
         usable = Execute(db, sql, failure);
     }
-    usable = usable && ShapeOk(db, failure);
     if (usable) {
         code = ReadRows(
             db, "SELECT key, value FROM settings",
-            [this](const std::string& key, SettingValue value) { cache.Set(key, std::move(value)); }, true);
+            [this](const std::string& key, SettingValue value) {
+                cache.Set(key, std::move(value));
+            },
+            true);
         if (code != SQLITE_DONE) {
             usable = false;
             failure = {code, "read: " + Describe(db, code)};
@@ -347,14 +378,15 @@ void SqliteSettingsStore::MoveAside(std::string_view reason) {
         std::filesystem::path journalTarget = target;
         journalTarget += side;
         std::error_code ignored;
-        if (std::filesystem::exists(journal, ignored)) std::filesystem::rename(journal, journalTarget, ignored);
+        if (std::filesystem::exists(journal, ignored))
+            std::filesystem::rename(journal, journalTarget, ignored);
     }
     movedAside = target;
     wasReplaced = true;
     replaced.reason = std::string(reason);
     replaced.keptAt = target.string();
-    LogError("settings: profile " + file.string() + " is unusable (" + std::string(reason) + "); moved it to " +
-             target.string() + " and started a fresh profile");
+    LogError("settings: profile " + file.string() + " is unusable (" + std::string(reason) +
+             "); moved it to " + target.string() + " and started a fresh profile");
 }
 
 void SqliteSettingsStore::Recover(const std::filesystem::path& oldFile) {
@@ -366,10 +398,15 @@ void SqliteSettingsStore::Recover(const std::filesystem::path& oldFile) {
     if (sqlite3* reader = OpenForReading(oldFile, "mode=ro")) {
         ReadRows(
             reader, "SELECT key, value FROM settings ORDER BY key ASC",
-            [&found](const std::string& key, SettingValue value) { found[key].push_back(std::move(value)); }, false);
+            [&found](const std::string& key, SettingValue value) {
+                found[key].push_back(std::move(value));
+            },
+            false);
         ReadRows(
             reader, "SELECT key, value FROM settings ORDER BY key DESC",
-            [&fromEnd](const std::string& key, SettingValue value) { fromEnd[key].push_back(std::move(value)); },
+            [&fromEnd](const std::string& key, SettingValue value) {
+                fromEnd[key].push_back(std::move(value));
+            },
             false);
         sqlite3_close(reader);
     }
@@ -378,9 +415,11 @@ void SqliteSettingsStore::Recover(const std::filesystem::path& oldFile) {
     }
     std::vector<std::string> keys;
     for (const auto& [key, values] : found) {
-        bool agree = std::all_of(values.begin(), values.end(), [&](const SettingValue& v) { return v == values[0]; });
+        bool agree = std::all_of(values.begin(), values.end(),
+                                 [&](const SettingValue& v) { return v == values[0]; });
         if (!agree) {
-            LogError("settings: " + key + " is stored more than once with different values; not recovered");
+            LogError("settings: " + key +
+                     " is stored more than once with different values; not recovered");
             continue;
         }
         keys.push_back(key);
@@ -395,30 +434,35 @@ void SqliteSettingsStore::Recover(const std::filesystem::path& oldFile) {
         }
     }
     if (!Commit(sound)) {
-        LogError("settings: the settings recovered from " + oldFile.string() + " could not be saved");
+        LogError("settings: the settings recovered from " + oldFile.string() +
+                 " could not be saved");
         return;
     }
     replaced.recoveredKeys = keys;
     if (!keys.empty()) {
-        Log("settings: recovered " + std::to_string(keys.size()) + " settings from " + oldFile.string());
+        Log("settings: recovered " + std::to_string(keys.size()) + " settings from " +
+            oldFile.string());
     }
 }
 
 bool SqliteSettingsStore::Apply(const platform::SettingsBatch::Change& change) {
     sqlite3_stmt* statement = change.value ? upsert : remove;
-    sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(statement, 1, change.key.data(), static_cast<int>(change.key.size()),
+                      SQLITE_STATIC);
     if (change.value) {
         if (const int32_t* number = std::get_if<int32_t>(&*change.value)) {
             sqlite3_bind_int(statement, 2, *number);
         } else {
             const std::string& text = std::get<std::string>(*change.value);
-            sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()),
+                              SQLITE_STATIC);
         }
     }
     int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (code != SQLITE_DONE) lastWriteError = "could not save " + change.key + ": " + sqlite3_errmsg(db);
+    if (code != SQLITE_DONE)
+        lastWriteError = "could not save " + change.key + ": " + sqlite3_errmsg(db);
     return code == SQLITE_DONE;
 }
 
@@ -473,15 +517,17 @@ int32_t SqliteSettingsStore::GetInt(std::string_view key, int32_t defaultValue) 
     return cache.GetInt(key, defaultValue);
 }
 
-std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+std::string SqliteSettingsStore::GetString(std::string_view key,
+                                           std::string_view defaultValue) const {
     return cache.GetString(key, defaultValue);
 }
 
 platform::SettingsStatus SqliteSettingsStore::Status() const {
     platform::SettingsStatus status;
-    status.cannotSave = !cannotSave.empty()       ? cannotSave
-                        : !lastWriteError.empty() ? "the last change could not be written (" + lastWriteError + ")"
-                                                  : std::string();
+    status.cannotSave = !cannotSave.empty() ? cannotSave
+                        : !lastWriteError.empty()
+                            ? "the last change could not be written (" + lastWriteError + ")"
+                            : std::string();
     if (wasReplaced) status.replaced = replaced;
     return status;
 }

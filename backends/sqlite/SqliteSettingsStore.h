@@ -42,6 +42,7 @@ public:
     platform::SettingsStatus Status() const override;
 
     const std::filesystem::path& File() const { return file; }
+    std::size_t KeyCount() const { return cache.KeyCount(); }
     // False when the profile is read-only or lives in memory only.
     bool IsPersistent() const { return db != nullptr && !readOnly; }
     // Where an unusable file was moved; empty if none was.

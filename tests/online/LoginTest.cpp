@@ -49,6 +49,18 @@ TEST(Login, FirstLoginGrantsStartingCoinsAndCueOneOnceAndAgainAfterTheStoreIsCle
     EXPECT_EQ(SavedData::GetCoins(), 1200);
 }
 
+TEST(Login, AFirstLoginThatCannotBeSavedGrantsNothing) {
+    ScreenRig r;
+    r.rig.settings().RefuseWrites("the profile folder is read-only");
+    r.Load("Login");
+    Type(r, "Ann");
+    r.Click("Offline Button");
+    EXPECT_EQ(r.SceneName(), "Main");
+    EXPECT_EQ(SavedData::GetCoins(), 0);
+    EXPECT_EQ(SavedData::GetFirstLogin(), 0);
+    EXPECT_EQ(SavedData::GetCue_1_Status(), 0);
+}
+
 TEST(Login, NameOfBlanksOrAnyLengthIsStoredAsTyped) {
     for (std::string name : {std::string("   "), std::string(5000, 'W'), std::string("Zoë 'O\"; DROP--")}) {
         ScreenRig r;

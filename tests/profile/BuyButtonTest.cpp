@@ -1,11 +1,10 @@
-#include "profile/BuyButton.h"
-
 #include <string>
 
 #include "ProfileFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "profile/Bank.h"
+#include "profile/BuyButton.h"
 #include "profile/SavedData.h"
 
 namespace pool {
@@ -79,6 +78,9 @@ TEST_F(BuyButtonTest, ABalanceExactlyEqualToThePriceBuysTheCueWithoutPuttingItIn
     SavedData::SaveCoins(1500);
     rig.RunFrames(1);
     cue.button->OnButtonPressed();
+    EXPECT_TRUE(cue.button->PurchasePending());
+    EXPECT_EQ(SavedData::GetCoins(), 1500);
+    cue.button->ConfirmPurchase();
     EXPECT_EQ(SavedData::GetCoins(), 0);
     EXPECT_EQ(store().GetInt("CUE_2_STATUS"), 2);
     rig.RunFrames(1);
@@ -91,6 +93,8 @@ TEST_F(BuyButtonTest, ABalanceBelowThePriceIsIgnoredSilently) {
     SavedData::SaveCoins(4999);
     rig.RunFrames(1);
     cue.button->OnButtonPressed();
+    EXPECT_FALSE(cue.button->PurchasePending());
+    cue.button->ConfirmPurchase();
     rig.RunFrames(1);
     EXPECT_EQ(SavedData::GetCoins(), 4999);
     EXPECT_FALSE(store().HasKey("CUE_3_STATUS"));
@@ -104,6 +108,7 @@ TEST_F(BuyButtonTest, BuyingKeepsTheCueInUseAndChoosingSwapsThem) {
     SavedData::SaveCoins(2000);
     rig.RunFrames(1);
     second.button->OnButtonPressed();
+    second.button->ConfirmPurchase();
     rig.RunFrames(1);
     EXPECT_EQ(first.label->text, "In Use");
     EXPECT_EQ(second.label->text, "Choose");
@@ -124,6 +129,7 @@ TEST_F(BuyButtonTest, PressingInUseOrAnUnknownLabelChangesNothing) {
         Cue cue = MakeCue(1, "100", label);
         SavedData::SaveCoins(1000);
         cue.button->OnButtonPressed();
+        cue.button->ConfirmPurchase();
         EXPECT_EQ(SavedData::GetCoins(), 1000);
         EXPECT_FALSE(store().HasKey("CUE_1_STATUS"));
     }
@@ -137,9 +143,41 @@ TEST_F(BuyButtonTest, APriceThatIsNotAWholeNumberIsNeverCharged) {
         Cue cue = MakeCue(2, price);
         SavedData::SaveCoins(1000);
         cue.button->OnButtonPressed();
+        cue.button->ConfirmPurchase();
         EXPECT_EQ(SavedData::GetCoins(), 1000);
         EXPECT_FALSE(store().HasKey("CUE_2_STATUS"));
     }
+}
+
+TEST_F(BuyButtonTest, APurchaseThatCannotBeSavedTakesNoCoinsAndGivesNoCue) {
+    Cue cue = MakeCue(2, "1500");
+    SavedData::SaveCoins(2000);
+    rig.settings().RefuseWrites("the profile file is read-only");
+    rig.RunFrames(1);
+    cue.button->OnButtonPressed();
+    cue.button->ConfirmPurchase();
+    rig.RunFrames(1);
+    EXPECT_EQ(SavedData::GetCoins(), 2000);
+    EXPECT_FALSE(store().HasKey("CUE_2_STATUS"));
+    EXPECT_EQ(cue.label->text, "Buy");
+}
+
+TEST_F(BuyButtonTest, OnlyTheLastQuestionAskedIsBought) {
+    Cue second = MakeCue(2, "1500");
+    Cue third = MakeCue(3, "100");
+    SavedData::SaveCoins(2000);
+    rig.RunFrames(1);
+    third.button->OnButtonPressed();
+    second.button->OnButtonPressed();
+    EXPECT_FALSE(third.button->PurchasePending());
+    third.button->ConfirmPurchase();
+    second.button->ConfirmPurchase();
+    EXPECT_EQ(SavedData::GetCoins(), 500);
+    EXPECT_EQ(store().GetInt("CUE_2_STATUS"), 2);
+    EXPECT_FALSE(store().HasKey("CUE_3_STATUS"));
+    // A second Yes buys nothing more.
+    second.button->ConfirmPurchase();
+    EXPECT_EQ(SavedData::GetCoins(), 500);
 }
 
 }  // namespace

@@ -14,6 +14,27 @@ TEST_F(CueShopSceneTest, AfterTheFirstLoginCueOneIsInUseAndTheOthersAreForSale) 
     EXPECT_EQ(LabelOf("Cue 2/Cue 2 Button"), "Buy");
     EXPECT_EQ(LabelOf("Cue 3/Cue 3 Button"), "Buy");
     EXPECT_EQ(LabelOf("Cue 2/Price/Cue 2 Price"), "1500");
+    // The free first cue is the player's: no price on it.
+    EXPECT_EQ(LabelOf("Cue 1/Price/Cue 1 Price"), "Owned");
+}
+
+TEST_F(CueShopSceneTest, CancellingThePurchaseQuestionSpendsNothing) {
+    store().SetInt("COINS", 6000);
+    store().SetInt("CUE_1_STATUS", 3);
+    Load("CueShop");
+    Click("Cue 3/Cue 3 Button");
+    EXPECT_EQ(LabelOf("Purchase Popup/Panel/Question"), "Buy Master for 5000 coins?");
+    Click("Purchase Popup/Panel/Cancel Purchase Button");
+    rig.RunFrames(1);
+    EXPECT_FALSE(Object("Purchase Popup")->activeSelf());
+    EXPECT_EQ(store().GetInt("COINS"), 6000);
+    EXPECT_EQ(LabelOf("Cue 3/Cue 3 Button"), "Buy");
+    Click("Cue 2/Cue 2 Button");
+    Click("Purchase Popup/Panel/Confirm Purchase Button");
+    rig.RunFrames(1);
+    EXPECT_EQ(store().GetInt("COINS"), 4500);
+    EXPECT_EQ(store().GetInt("CUE_2_STATUS"), 2);
+    EXPECT_FALSE(store().HasKey("CUE_3_STATUS"));
 }
 
 TEST_F(CueShopSceneTest, BuyingAndChoosingACueMovesCoinsFacesAndTheCueInUse) {
@@ -24,6 +45,13 @@ TEST_F(CueShopSceneTest, BuyingAndChoosingACueMovesCoinsFacesAndTheCueInUse) {
     Color forSale = face->color;
     Click("Cue 2/Cue 2 Button");
     rig.RunFrames(1);
+    // Spending asks first; nothing is spent until the player says yes.
+    ASSERT_TRUE(Object("Purchase Popup")->activeSelf());
+    EXPECT_EQ(LabelOf("Purchase Popup/Panel/Question"), "Buy Pro for 1500 coins?");
+    EXPECT_EQ(store().GetInt("COINS"), 1500);
+    Click("Purchase Popup/Panel/Confirm Purchase Button");
+    rig.RunFrames(1);
+    EXPECT_FALSE(Object("Purchase Popup")->activeSelf());
     EXPECT_EQ(store().GetInt("COINS"), 0);
     EXPECT_EQ(LabelOf("Coins Text"), "0");
     EXPECT_EQ(LabelOf("Cue 2/Cue 2 Button"), "Choose");

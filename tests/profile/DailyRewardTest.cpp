@@ -81,5 +81,16 @@ TEST_F(DailyRewardTest, TheSceneMaySetAnotherAmount) {
     EXPECT_EQ(message->text, "You earned 250 coins");
 }
 
+TEST_F(DailyRewardTest, ARewardThatCannotBeSavedPaysNothingAndSaysWhy) {
+    rig.SetDay(9);
+    rig.settings().RefuseWrites("the profile file is read-only");
+    reward->GetDailyReward();
+    EXPECT_EQ(SavedData::GetCoins(), 0);
+    EXPECT_FALSE(store().HasKey("LAST_DAY_REWARDED"));
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(message->text, "");
+    EXPECT_EQ(error->text, "Progress cannot be saved: the profile file is read-only");
+}
+
 }  // namespace
 }  // namespace pool

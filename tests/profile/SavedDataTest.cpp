@@ -1,9 +1,8 @@
-#include "profile/SavedData.h"
-
 #include <functional>
 #include <string>
 
 #include "ProfileFixture.h"
+#include "profile/SavedData.h"
 
 namespace pool {
 namespace {
@@ -24,7 +23,8 @@ TEST_F(SavedDataTest, EachIntegerAccessorPairUsesItsOwnKeyAndReadsZeroWhenAbsent
         {"CUE_2_STATUS", SavedData::SaveCue_2_Status, SavedData::GetCue_2_Status},
         {"CUE_3_STATUS", SavedData::SaveCue_3_Status, SavedData::GetCue_3_Status},
         {"LAST_DAY_WHEEL_REWARDED", SavedData::SaveLastDayWheel, SavedData::GetLastDayWheel},
-        {"LAST_DAY_CoinsReward_REWARDED", SavedData::SaveLastDayCoinsReward, SavedData::GetLastDayCoinsReward},
+        {"LAST_DAY_CoinsReward_REWARDED", SavedData::SaveLastDayCoinsReward,
+         SavedData::GetLastDayCoinsReward},
         {"LAST_DAY_REWARDED", SavedData::SaveLastDayRewarded, SavedData::GetLastDayRewarded},
         {"AVATAR", SavedData::SaveAvatar, SavedData::GetAvatar},
     };

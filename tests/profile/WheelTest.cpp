@@ -137,5 +137,15 @@ TEST_F(WheelTest, LeavingBeforeThePayoutStoresNoDay) {
     EXPECT_EQ(SavedData::GetCoins(), 0);
 }
 
+TEST_F(WheelTest, APayoutThatCannotBeSavedPaysNothingAndSaysWhy) {
+    rig.RunFrames(1);
+    wheel->reward = 400;
+    rig.settings().RefuseWrites("the profile file is read-only");
+    wheel->GiveReward();
+    EXPECT_EQ(SavedData::GetCoins(), 0);
+    EXPECT_FALSE(store().HasKey("LAST_DAY_WHEEL_REWARDED"));
+    EXPECT_EQ(message->text, "Progress cannot be saved: the profile file is read-only");
+}
+
 }  // namespace
 }  // namespace pool

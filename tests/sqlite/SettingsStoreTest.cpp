@@ -17,9 +17,12 @@ namespace {
 
 struct StoreKind {
     const char* name;
-    std::function<std::unique_ptr<platform::SettingsStore>(const std::filesystem::path& folder)> make;
+    std::function<std::unique_ptr<platform::SettingsStore>(const std::filesystem::path& folder)>
+        make;
 };
-void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
+void PrintTo(const StoreKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 class SettingsStoreTest : public testing::TestWithParam<StoreKind> {
 protected:
@@ -51,9 +54,9 @@ TEST_P(SettingsStoreTest, ValueOfTheOtherTypeConvertsOnlyWhenExact) {
         const char* text;
         int32_t readAs;  // with the default 3
     };
-    const Case cases[] = {{"1200", 1200},      {"-40", -40},       {"0", 0},          {"2147483647", 2147483647},
-                          {"2147483648", 3},   {"12.5", 3},        {" 12", 3},        {"12 ", 3},
-                          {"+12", 3},          {"", 3},            {"lots", 3},       {"-", 3}};
+    const Case cases[] = {{"1200", 1200},    {"-40", -40}, {"0", 0},    {"2147483647", 2147483647},
+                          {"2147483648", 3}, {"12.5", 3},  {" 12", 3},  {"12 ", 3},
+                          {"+12", 3},        {"", 3},      {"lots", 3}, {"-", 3}};
     for (const Case& c : cases) {
         ASSERT_TRUE(store->SetString("COINS", c.text));
         EXPECT_EQ(store->GetInt("COINS", 3), c.readAs) << '"' << c.text << '"';
@@ -82,8 +85,11 @@ TEST_P(SettingsStoreTest, AValueThatDoesNotConvertIsLoggedOnceUntilItChanges) {
 TEST_P(SettingsStoreTest, ABatchCommitsEveryChangeInOrder) {
     ASSERT_TRUE(store->SetInt("AVATAR", 4));
     platform::SettingsBatch batch;
-    batch.SetInt("COINS", 1200).SetInt("CUE_1_STATUS", 3).SetInt("COINS", 1300).DeleteKey("AVATAR").SetString(
-        "USERNAME", "Ann");
+    batch.SetInt("COINS", 1200)
+        .SetInt("CUE_1_STATUS", 3)
+        .SetInt("COINS", 1300)
+        .DeleteKey("AVATAR")
+        .SetString("USERNAME", "Ann");
     EXPECT_TRUE(store->Commit(batch));
     EXPECT_EQ(store->GetInt("COINS"), 1300);
     EXPECT_EQ(store->GetInt("CUE_1_STATUS"), 3);
@@ -105,9 +111,18 @@ TEST_P(SettingsStoreTest, DeleteKeyRemovesOnlyThatKey) {
 }
 
 TEST_P(SettingsStoreTest, DeleteAllResetsEveryKeyToItsDefault) {
-    const char* intKeys[] = {"COINS", "FIRST_LOGIN", "CUE_1_STATUS", "CUE_2_STATUS", "CUE_3_STATUS",
-                             "LAST_DAY_WHEEL_REWARDED", "LAST_DAY_CoinsReward_REWARDED", "LAST_DAY_REWARDED",
-                             "AVATAR", "Category", "GDPR", "GDPRConsent"};
+    const char* intKeys[] = {"COINS",
+                             "FIRST_LOGIN",
+                             "CUE_1_STATUS",
+                             "CUE_2_STATUS",
+                             "CUE_3_STATUS",
+                             "LAST_DAY_WHEEL_REWARDED",
+                             "LAST_DAY_CoinsReward_REWARDED",
+                             "LAST_DAY_REWARDED",
+                             "AVATAR",
+                             "Category",
+                             "GDPR",
+                             "GDPRConsent"};
     int32_t value = 1;
     for (const char* key : intKeys) store->SetInt(key, value++);
     store->SetString("USERNAME", "Ann");
@@ -125,12 +140,16 @@ TEST_P(SettingsStoreTest, DeleteAllResetsEveryKeyToItsDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, SettingsStoreTest,
-    testing::Values(StoreKind{"Memory", [](const std::filesystem::path&) -> std::unique_ptr<platform::SettingsStore> {
-                                  return std::make_unique<MemorySettingsStore>();
-                              }},
-                    StoreKind{"Sqlite", [](const std::filesystem::path& folder) -> std::unique_ptr<platform::SettingsStore> {
-                                  return std::make_unique<SqliteSettingsStore>(folder / "profile.sqlite");
-                              }}),
+    testing::Values(
+        StoreKind{"Memory",
+                  [](const std::filesystem::path&) -> std::unique_ptr<platform::SettingsStore> {
+                      return std::make_unique<MemorySettingsStore>();
+                  }},
+        StoreKind{
+            "Sqlite",
+            [](const std::filesystem::path& folder) -> std::unique_ptr<platform::SettingsStore> {
+                return std::make_unique<SqliteSettingsStore>(folder / "profile.sqlite");
+            }}),
     [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -102,7 +104,8 @@ TEST_F(SqliteSettingsStoreTest, AcknowledgedWritesSurviveAKilledProcess) {
     int32_t acknowledged = 0;
     bool readAll = true;
     for (int i = 0; i < 20 && readAll; ++i) {
-        readAll = read(acknowledgements[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged;
+        readAll =
+            read(acknowledgements[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged;
     }
     // The writer is killed in the middle of its stream of writes, whatever was read.
     kill(child, SIGKILL);
@@ -123,15 +126,18 @@ enum class Damage { garbageText, overwrittenPages };
 const char* DamageName(Damage d) { return d == Damage::garbageText ? "GarbageText" : "OverwrittenPages"; }
 void PrintTo(Damage d, std::ostream* out) { *out << DamageName(d); }
 
-class UnusableProfileTest : public SqliteSettingsStoreTest, public testing::WithParamInterface<Damage> {};
+class UnusableProfileTest : public SqliteSettingsStoreTest,
+                            public testing::WithParamInterface<Damage> {};
 
 TEST_P(UnusableProfileTest, IsMovedAsideAndAFreshProfileStarts) {
     if (GetParam() == Damage::garbageText) {
-        std::ofstream(file) << "this is not a settings database, just text left by something else\n";
+        std::ofstream(file)
+            << "this is not a settings database, just text left by something else\n";
     } else {
         {
             SqliteSettingsStore store(file);
-            for (int i = 0; i < 300; ++i) store.SetString("KEY_" + std::to_string(i), std::string(200, 'x'));
+            for (int i = 0; i < 300; ++i)
+                store.SetString("KEY_" + std::to_string(i), std::string(200, 'x'));
         }
         std::fstream damaged(file, std::ios::in | std::ios::out | std::ios::binary);
         damaged.seekp(4096 + 100);
@@ -147,7 +153,8 @@ TEST_P(UnusableProfileTest, IsMovedAsideAndAFreshProfileStarts) {
     EXPECT_TRUE(store.MovedAsideFile().filename().string().starts_with("profile.sqlite.corrupt-"));
     EXPECT_EQ(ReadFile(store.MovedAsideFile()), damagedContent);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("moved it to " + store.MovedAsideFile().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("moved it to " + store.MovedAsideFile().string()), std::string::npos)
+        << errors[0];
 
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_FALSE(store.HasKey("KEY_1"));
@@ -195,6 +202,237 @@ TEST_F(SqliteSettingsStoreTest, ProfileFolderThatIsAFileSaysNothingCanBeSaved) {
     EXPECT_FALSE(store.SetInt("COINS", 1200));
     EXPECT_EQ(store.GetInt("COINS"), 0);
     EXPECT_EQ(ReadFile(folder.path / "blocker"), "a file where a folder should be");
+}
+
+TEST_F(SqliteSettingsStoreTest, ZeroByteFileIsAFreshProfileWithNoMessage) {
+    std::ofstream(file).flush();
+    SqliteSettingsStore store(file);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(store.Status().replaced);
+    EXPECT_TRUE(store.Status().cannotSave.empty());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(store.SetInt("COINS", 1200));
+}
+
+// Runs the SQL on a new database file through a separate connection.
+void MakeDatabase(const std::filesystem::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::vector<std::string> recovered;  // keys expected back in the fresh profile
+};
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedProfileTest : public SqliteSettingsStoreTest,
+                           public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedProfileTest, KeepsTheOldFileRecoversWhatReadsSoundAndSaysSo) {
+    GetParam().make(file);
+    std::string damagedContent = ReadFile(file);
+
+    SqliteSettingsStore store(file);
+
+    platform::SettingsStatus status = store.Status();
+    ASSERT_TRUE(status.replaced);
+    const platform::SettingsStatus::Replaced& replaced = *status.replaced;
+    EXPECT_EQ(replaced.keptAt, store.MovedAsideFile().string());
+    EXPECT_TRUE(ReadFile(store.MovedAsideFile()) == damagedContent);
+    EXPECT_FALSE(replaced.reason.empty());
+    EXPECT_EQ(replaced.recoveredKeys, GetParam().recovered);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_TRUE(store.Status().cannotSave.empty());
+    for (const std::string& key : GetParam().recovered) EXPECT_TRUE(store.HasKey(key)) << key;
+    // The recovered values are in the fresh file, not only in memory.
+    ASSERT_TRUE(store.SetInt("AVATAR", 2));
+    SqliteSettingsStore reopened(file);
+    EXPECT_FALSE(reopened.Status().replaced);
+    EXPECT_EQ(reopened.GetInt("AVATAR"), 2);
+    for (const std::string& key : GetParam().recovered) EXPECT_TRUE(reopened.HasKey(key)) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, DamagedProfileTest,
+    testing::Values(
+        DamagedCase{
+            "NotADatabase",
+            [](const std::filesystem::path& f) { std::ofstream(f) << "coins=1200\nname=Ann\n"; },
+            {}},
+        DamagedCase{"TableOfAnotherShape",
+                    [](const std::filesystem::path& f) {
+                        MakeDatabase(f,
+                                     "CREATE TABLE settings(name TEXT, amount INTEGER, note TEXT);"
+                                     "INSERT INTO settings VALUES('COINS', 1200, 'x');");
+                    },
+                    {}},
+        DamagedCase{"ExtraColumn",
+                    [](const std::filesystem::path& f) {
+                        MakeDatabase(
+                            f,
+                            "CREATE TABLE settings(key TEXT PRIMARY KEY, value, note NOT NULL);"
+                            "INSERT INTO settings VALUES('COINS', 1200, 'x');");
+                    },
+                    {"COINS"}},
+        DamagedCase{"DuplicateKeys",
+                    [](const std::filesystem::path& f) {
+                        MakeDatabase(
+                            f,
+                            "CREATE TABLE settings(key TEXT, value);"
+                            "INSERT INTO settings VALUES('COINS', 1200), ('COINS', 99999), "
+                            "('USERNAME', 'Ann'), ('USERNAME', 'Ann'), ('AVATAR', 3);");
+                    },
+                    {"AVATAR", "USERNAME"}}),
+    [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteSettingsStoreTest, OverwrittenPagesGiveBackTheRowsThatStillRead) {
+    {
+        SqliteSettingsStore store(file);
+        platform::SettingsBatch many;
+        for (int i = 0; i < 300; ++i)
+            many.SetString("KEY_" + std::to_string(1000 + i), std::string(200, 'x'));
+        ASSERT_TRUE(store.Commit(many));
+        ASSERT_TRUE(store.SetInt("AVATAR", 4));
+    }
+    std::fstream damaged(file, std::ios::in | std::ios::out | std::ios::binary);
+    damaged.seekp(4096 * 3 + 100);
+    std::string noise(3000, '\x5a');
+    damaged.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    damaged.close();
+
+    SqliteSettingsStore store(file);
+    ASSERT_TRUE(store.Status().replaced);
+    size_t recovered = store.Status().replaced->recoveredKeys.size();
+    EXPECT_GT(recovered, 0u);
+    EXPECT_LT(recovered, 301u);
+    EXPECT_EQ(store.KeyCount(), recovered);
+}
+
+// Runs `play` in a child process that cannot write files it does not own
+// (root is made the nobody user, whom the permission bits bind), and returns
+// what it reports.
+std::string RunUnprivileged(const std::function<std::string()>& play) {
+    int report[2];
+    if (pipe(report) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string text = play();
+        if (write(report[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            _exit(2);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(report[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "child failed: " + text;
+}
+
+enum class Locked { file, folder, folderWithItsOwnFile };
+
+class ReadOnlyProfileTest : public SqliteSettingsStoreTest,
+                            public testing::WithParamInterface<Locked> {};
+
+TEST_P(ReadOnlyProfileTest, IsKeptAndReadAndNoWriteClaimsToBeStored) {
+    {
+        SqliteSettingsStore store(file);
+        platform::SettingsBatch profile;
+        profile.SetString("USERNAME", "Ann").SetInt("COINS", 5000).SetInt("LAST_DAY_REWARDED", 3);
+        ASSERT_TRUE(store.Commit(profile));
+    }
+    std::string before = ReadFile(file);
+    chmod(folder.path.c_str(), GetParam() == Locked::file ? 0777 : 0555);
+    chmod(file.c_str(), GetParam() == Locked::file ? 0444 : 0644);
+    if (GetParam() == Locked::folderWithItsOwnFile) {
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    }
+
+    std::string seen = RunUnprivileged([this] {
+        SqliteSettingsStore store(file);
+        std::string report = store.GetString("USERNAME") + " " +
+                             std::to_string(store.GetInt("COINS")) + " " +
+                             std::to_string(store.GetInt("LAST_DAY_REWARDED"));
+        report += store.SetInt("COINS", 55000) ? " stored" : " refused";
+        report += " " + std::to_string(store.GetInt("COINS"));
+        report += store.Status().replaced ? " replaced" : "";
+        report += " | " + store.Status().cannotSave;
+        return report;
+    });
+    chmod(folder.path.c_str(), 0755);
+    chmod(file.c_str(), 0644);
+
+    EXPECT_EQ(seen.substr(0, seen.find(" | ")), "Ann 5000 3 refused 5000") << seen;
+    EXPECT_NE(seen.find("is read-only"), std::string::npos) << seen;
+    if (GetParam() != Locked::folder) {
+        EXPECT_NE(seen.find(GetParam() == Locked::file ? "profile file" : "profile folder"),
+                  std::string::npos)
+            << seen;
+    }
+    EXPECT_TRUE(ReadFile(file) == before);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+        kept.push_back(entry.path().filename());
+    EXPECT_EQ(kept, std::vector<std::string>{"profile.sqlite"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ReadOnlyProfileTest,
+                         testing::Values(Locked::file, Locked::folder,
+                                         Locked::folderWithItsOwnFile),
+                         [](const testing::TestParamInfo<Locked>& info) {
+                             switch (info.param) {
+                                 case Locked::file:
+                                     return "ReadOnlyFile";
+                                 case Locked::folder:
+                                     return "ReadOnlyFolder";
+                                 default:
+                                     return "ReadOnlyFolderWithWritableFile";
+                             }
+                         });
+
+TEST_F(SqliteSettingsStoreTest, ReadOnlyFolderWithNoProfileStartsEmptyAndSavesNothing) {
+    chmod(folder.path.c_str(), 0555);
+    std::string seen = RunUnprivileged([this] {
+        SqliteSettingsStore store(file);
+        return std::string(store.SetInt("COINS", 1200) ? "stored" : "refused") + " " +
+               std::to_string(store.GetInt("COINS")) + " | " + store.Status().cannotSave;
+    });
+    chmod(folder.path.c_str(), 0755);
+    EXPECT_EQ(seen.substr(0, seen.find(" | ")), "refused 0") << seen;
+    EXPECT_NE(seen.find("is read-only"), std::string::npos) << seen;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(SqliteSettingsStoreTest, ACommitThatFailsHalfWayStoresNoneOfIt) {
+    SqliteSettingsStore store(file);
+    ASSERT_TRUE(store.SetInt("COINS", 100));
+    // Another program adds a rule the game does not know: a negative balance is refused.
+    MakeDatabase(
+        file,
+        "CREATE TRIGGER no_debt BEFORE UPDATE ON settings WHEN NEW.key = 'COINS' AND NEW.value < 0 "
+        "BEGIN SELECT RAISE(ABORT, 'no debt'); END;");
+    platform::SettingsBatch purchase;
+    purchase.SetInt("CUE_2_STATUS", 2).SetInt("COINS", -400);
+    EXPECT_FALSE(store.Commit(purchase));
+    EXPECT_FALSE(store.HasKey("CUE_2_STATUS"));
+    EXPECT_EQ(store.GetInt("COINS"), 100);
+    EXPECT_NE(store.Status().cannotSave.find("no debt"), std::string::npos)
+        << store.Status().cannotSave;
+    SqliteSettingsStore reopened(file);
+    EXPECT_FALSE(reopened.HasKey("CUE_2_STATUS"));
+    EXPECT_EQ(reopened.GetInt("COINS"), 100);
 }
 
 }  // namespace
