@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/pool/Game.h"
 #include "driver/SceneQueries.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -13,17 +14,22 @@
 namespace pool::app {
 namespace {
 
+Game* g_game = nullptr;
 Engine* g_engine = nullptr;
 std::string g_answer;  // the last string answer, valid until the next call
 
 }  // namespace
 
-void SetProbedEngine(Engine* engine) { g_engine = engine; }
+void SetProbedGame(Game* game) {
+    g_game = game;
+    g_engine = game ? &game->GetEngine() : nullptr;
+}
 
 }  // namespace pool::app
 
 using pool::app::g_answer;
 using pool::app::g_engine;
+using pool::app::g_game;
 
 extern "C" {
 
@@ -40,6 +46,38 @@ EMSCRIPTEN_KEEPALIVE int pool_probe_locate(const char* nameOrLabel, float* out) 
     pool::Vector2 pixel;
     std::string reason;
     if (!pool::driver::ScreenPointOf(*g_engine, nameOrLabel, pixel, reason)) return 0;
+    out[0] = pixel.x;
+    out[1] = pixel.y;
+    return 1;
+}
+
+// The drawable pixel where a world point appears, as pool_probe_locate.
+EMSCRIPTEN_KEEPALIVE int pool_probe_world(float x, float y, float z, float* out) {
+    if (!g_engine) return 0;
+    pool::Vector2 pixel;
+    std::string reason;
+    if (!pool::driver::ScreenPointOfWorld(*g_engine, {x, y, z}, pixel, reason)) return 0;
+    out[0] = pixel.x;
+    out[1] = pixel.y;
+    return 1;
+}
+
+// The world position of a named active object in out[0..2]; 1 when found.
+EMSCRIPTEN_KEEPALIVE int pool_probe_position(const char* name, float* out) {
+    if (!g_engine) return 0;
+    pool::GameObject* object = pool::driver::FindNamed(*g_engine, name, false);
+    if (!object) return 0;
+    pool::Vector3 p = object->transform.position();
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = p.z;
+    return 1;
+}
+
+// The close control of the advert in front in out[0..1]; 1 when one is shown.
+EMSCRIPTEN_KEEPALIVE int pool_probe_advert_close(float* out) {
+    pool::Vector2 pixel;
+    if (!g_game || !g_game->AdvertCloseControl(pixel)) return 0;
     out[0] = pixel.x;
     out[1] = pixel.y;
     return 1;

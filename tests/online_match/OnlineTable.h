@@ -97,8 +97,7 @@ protected:
         a = Connect("Ann");
         platform::RoomOptions room;
         room.maxPlayers = 2;
-        // A room of its own each time: the seats of a match whose devices went
-        // away without leaving are held for a while, and the room with them.
+        // A room left by both players stays for their grace, so each match opens its own.
         a->client->CreateRoom("Ann' Table " + std::to_string(++roomsOpened), room);
         ASSERT_TRUE(StepUntil([&] { return a->InGame(); }, 5.0f));
         StepSeconds(0.2f);

@@ -16,6 +16,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const repo = path.resolve(here, '../..');
 export const webDir = path.resolve(process.env.POOL_WEB_DIR || path.join(repo, 'build-web'));
 export const outDir = path.resolve(process.env.POOL_WEB_OUT || path.join(webDir, 'test-out'));
+// Where scripts/setup-web.sh installed playwright-core.
+const webCache = process.env.POOL_WEB_CACHE || path.join(process.env.HOME || '/root', '.cache/pool-web');
+process.env.POOL_WEB_NODE_MODULES = process.env.POOL_WEB_NODE_MODULES || path.join(webCache, 'npm/node_modules');
 fs.mkdirSync(outDir, { recursive: true });
 
 // Exit code 77: CTest reports the test as skipped (the browser build is missing).
@@ -131,11 +134,17 @@ export class GamePage {
       if (last) return last;
       await this.page.waitForTimeout(50);
     }
+    await this.page.screenshot({ path: path.join(outDir, 'timed-out.png') }).catch(() => {});
     throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)}; log tail: ${this.log.slice(-5).join(' | ')})`);
   }
 
-  waitScene(name, timeoutMs) {
-    return this.waitFor(`scene "${name}"`, async () => (await this.scene()) === name, timeoutMs);
+  // Waits for a scene; an advert that comes up meanwhile is closed (with `touch`, by a touch).
+  waitScene(name, timeoutMs, { touch = false } = {}) {
+    return this.waitFor(`scene "${name}"`, async () => {
+      if ((await this.scene()) === name) return true;
+      await this.closeAdvert({ touch });
+      return false;
+    }, timeoutMs);
   }
 
   waitLabel(name, text, timeoutMs) {
@@ -155,13 +164,110 @@ export class GamePage {
     }, name);
   }
 
-  // Taps (touch pages) or clicks (mouse pages) the canvas where `name` is.
+  // Where a world point (the table's units) appears, in the page's CSS pixels.
+  locateWorld(x, y, z) {
+    return this.page.evaluate(([x, y, z]) => {
+      const out = Module._malloc(8);
+      const found = Module.ccall('pool_probe_world', 'number', ['number', 'number', 'number', 'number'], [x, y, z, out]);
+      const px = Module.HEAPF32[out >> 2], py = Module.HEAPF32[(out >> 2) + 1];
+      Module._free(out);
+      if (!found) return null;
+      const canvas = Module.canvas, box = canvas.getBoundingClientRect();
+      return { x: box.left + px * box.width / canvas.width, y: box.top + (canvas.height - py) * box.height / canvas.height };
+    }, [x, y, z]);
+  }
+
+  // A named object's world position {x, y, z}, or null.
+  position(name) {
+    return this.page.evaluate((n) => {
+      const out = Module._malloc(12);
+      const found = Module.ccall('pool_probe_position', 'number', ['string', 'number'], [n, out]);
+      const p = { x: Module.HEAPF32[out >> 2], y: Module.HEAPF32[(out >> 2) + 1], z: Module.HEAPF32[(out >> 2) + 2] };
+      Module._free(out);
+      return found ? p : null;
+    }, name);
+  }
+
+  // A press at `from`, a drag in `steps` moves (one a frame or so), a release at `to` (CSS pixels).
+  async drag(from, to, { touch = false, steps = 8 } = {}) {
+    await this.closeAdvert({ touch });
+    if (touch) {
+      const cdp = this.cdp || (this.cdp = await this.page.context().newCDPSession(this.page));
+      const point = (p) => [{ x: p.x, y: p.y, id: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+      for (let i = 1; i <= steps; ++i) {
+        await this.page.waitForTimeout(20);
+        const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+      }
+      await this.page.waitForTimeout(50);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    } else {
+      await this.page.mouse.move(from.x, from.y);
+      await this.page.mouse.down();
+      for (let i = 1; i <= steps; ++i) {
+        await this.page.waitForTimeout(20);
+        await this.page.mouse.move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+      }
+      await this.page.waitForTimeout(50);
+      await this.page.mouse.up();
+    }
+    await this.page.waitForTimeout(100);
+  }
+
+  // A point given as a fraction of the canvas (0..1 from the top left), in CSS pixels.
+  async canvasPoint(fx, fy) {
+    const box = await this.page.evaluate(() => { const b = Module.canvas.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+    return { x: box[0] + fx * box[2], y: box[1] + fy * box[3] };
+  }
+
+  // The close control of an advert card in front (CSS pixels), or null.
+  advertClose() {
+    return this.page.evaluate(() => {
+      const out = Module._malloc(8);
+      const found = Module.ccall('pool_probe_advert_close', 'number', ['number'], [out]);
+      const x = Module.HEAPF32[out >> 2], y = Module.HEAPF32[(out >> 2) + 1];
+      Module._free(out);
+      if (!found) return null;
+      const canvas = Module.canvas, box = canvas.getBoundingClientRect();
+      return { x: box.left + x * box.width / canvas.width, y: box.top + (canvas.height - y) * box.height / canvas.height };
+    });
+  }
+
+  // Closes an advert card in front, as a player does, with its close control.
+  async closeAdvert({ touch = false } = {}) {
+    const close = await this.advertClose();
+    if (!close) return false;
+    if (touch) await this.page.touchscreen.tap(close.x, close.y);
+    else await this.page.mouse.click(close.x, close.y);
+    await this.waitFor('the advert to close', async () => !(await this.advertClose()), 5000);
+    console.log('closed an advert');
+    return true;
+  }
+
+  // Taps (touch pages) or clicks (mouse pages) the canvas where `name` is;
+  // an advert in front is closed first.
   async tap(name, { touch = false } = {}) {
+    await this.closeAdvert({ touch });
     const at = await this.waitFor(`"${name}" on the screen`, () => this.locate(name), 10000);
     if (touch) await this.page.touchscreen.tap(at.x, at.y);
     else await this.page.mouse.click(at.x, at.y);
     await this.page.waitForTimeout(100);
     return at;
+  }
+
+  // Taps `name` until `scene` opens, as a player taps again when an advert
+  // card came up in front of the first tap and took it.
+  async tapFor(name, scene, { touch = false, tries = 3 } = {}) {
+    for (let i = 1; ; ++i) {
+      await this.tap(name, { touch });
+      try {
+        return await this.waitScene(scene, 8000, { touch });
+      } catch (e) {
+        if (i >= tries) throw e;
+        console.log(`"${name}" did not open "${scene}": tapping again`);
+      }
+    }
   }
 
   // The stored profile (the page's storage), as { key: value }.
