@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Log.h"
+#include "common/Utf8.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -61,7 +62,14 @@ void NetworkManager::CreateRoom() {
     platform::RoomOptions options;
     options.maxPlayers = 2;
     options.publishUserId = true;
-    client->CreateRoom(SavedData::GetUsername() + std::string(kRoomSuffix), options);
+    client->CreateRoom(RoomName(SavedData::GetUsername()), options);
+}
+
+std::string NetworkManager::RoomName(std::string_view playerName) {
+    // The name is cut before the suffix is added, at a character boundary, so
+    // the room name always ends with the suffix and is well-formed text.
+    return std::string(Utf8Prefix(playerName, platform::kMaxServiceNameBytes - kRoomSuffix.size())) +
+           std::string(kRoomSuffix);
 }
 
 int NetworkManager::PlayersOnline() {

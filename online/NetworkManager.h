@@ -4,6 +4,7 @@
 // or opens a two-player room, and moves between scenes when the service
 // reports in. Connection events change nothing while "Game" is loaded.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -24,6 +25,8 @@ public:
 
     static constexpr std::string_view kGameVersion = "1.0";
     static constexpr std::string_view kRoomSuffix = "' Game";
+    // The room of a player: the name, cut to fit the service, then kRoomSuffix.
+    static std::string RoomName(std::string_view playerName);
     static constexpr const char* kNotEnoughMoney = "Not enough money to play";
 
     // Connects with the service's settings and the game version, then names the local player.

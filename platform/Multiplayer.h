@@ -9,6 +9,7 @@
 // All calls run on the main thread. Incoming traffic is dispatched only from
 // Service(), once a frame, to the sink the engine installs. The values it
 // takes and reports are in net/MultiplayerTypes.h.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ public:
     // This client could not take its seat back; it is no longer in the room.
     virtual void OnRejoinFailed(RejoinFailure /*failure*/) {}
 };
+
+// The longest player or room name the service takes, in bytes of UTF-8.
+inline constexpr size_t kMaxServiceNameBytes = 64;
 
 class MultiplayerClient {
 public:

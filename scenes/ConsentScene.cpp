@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/ui/Widgets.h"
+#include "scenes/ui/Common.h"
 
 namespace pool::scenes {
 namespace {
@@ -31,7 +32,7 @@ GameObject* BuildAdsManager(Scene& s) {
 
 void BuildConsent(Scene& s) {
     GameObject* canvas = MakeCanvas(s, "Canvas");
-    Text* title = MakeLabel(canvas, "Game Title", "8 BALL POOL", {{0, -90}, {1200, 160}, {0.5f, 1.0f}, {0.5f, 1.0f}}, 110,
+    Text* title = MakeLabel(canvas, "Game Title", "EIGHT-BALL POOL", {{0, -90}, {1200, 160}, {0.5f, 1.0f}, {0.5f, 1.0f}}, 110,
                             theme::kGold);
     title->bold = true;
 
@@ -56,6 +57,7 @@ void BuildConsent(Scene& s) {
     MakeLabel(menu, "Note", "Clearing the profile asks again.", {{0, -275}, {900, 50}}, theme::kSmallFont,
               theme::kTextDim);
     menu->SetActive(false);
+    MakeProfileNotice(s);
 }
 
 }  // namespace

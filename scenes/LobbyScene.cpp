@@ -98,6 +98,7 @@ void BuildLobby(Scene& s) {
     loading->avatars = AvatarPortraits();
     loading->AvatarImage = opponent;
     MakeTipLine(loadingCanvas);
+    MakeProfileNotice(s);
     loadingCanvas->SetActive(false);
 }
 

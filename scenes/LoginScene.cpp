@@ -32,7 +32,7 @@ void BuildLogin(Scene& s) {
     GameObject* canvas = MakeCanvas(s, "Canvas");
     MakeImage(canvas, "Logo Ball", {{-520, -150}, {150, 150}, {0.5f, 1.0f}}, Color::White(), "icon_ball_8")->raycastTarget =
         false;
-    Text* title = MakeLabel(canvas, "Game Title", "8 BALL POOL", {{40, -150}, {900, 170}, {0.5f, 1.0f}}, 120,
+    Text* title = MakeLabel(canvas, "Game Title", "EIGHT-BALL POOL", {{60, -150}, {1150, 170}, {0.5f, 1.0f}}, 104,
                             theme::kGold);
     title->bold = true;
 
@@ -62,6 +62,7 @@ void BuildLogin(Scene& s) {
                [handle] { if (handle) handle->LoginToMaster(true); }, ButtonStyle::secondary);
 
     MakeTipLine(canvas);
+    MakeProfileNotice(s);
 
     // Clearing the profile loses coins and cues, so it asks first.
     GameObject* confirmShade = nullptr;

@@ -65,7 +65,7 @@ void BuildMain(Scene& s) {
     auto* bonus = managers->AddComponent<BonusLoader>();
 
     GameObject* canvas = MakeCanvas(s, "Canvas");
-    MakeTitleBar(canvas, "8 BALL POOL");
+    MakeTitleBar(canvas, "EIGHT-BALL POOL");
     MakeCoinBadge(canvas, {{-40, -18}, {380, 84}, {1.0f, 1.0f}, {1.0f, 1.0f}});
 
     // The player's card on the left.
@@ -114,6 +114,7 @@ void BuildMain(Scene& s) {
     bonus->errorUI = notice;
     wheel->errorUI = notice;
     MakeTipLine(canvas);
+    MakeProfileNotice(s);
     Text* fps = MakeLabel(canvas, "Fps Text", "", {{-20, 10}, {160, 40}, {1.0f, 0.0f}, {1.0f, 0.0f}}, 22,
                           theme::kTextDim, platform::TextAlign::right);
     fps->gameObject().AddComponent<FpsCounter>();

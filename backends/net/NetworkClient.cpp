@@ -10,6 +10,7 @@
 
 #include "backends/net/Transport.h"
 #include "common/Log.h"
+#include "common/Utf8.h"
 #include "net/Bundle.h"
 #include "net/Messages.h"
 
@@ -145,7 +146,7 @@ public:
     }
 
     void SetLocalPlayerName(std::string_view name) override {
-        playerName_ = std::string(name.substr(0, kMaxNameBytes));
+        playerName_ = std::string(Utf8Prefix(name, kMaxNameBytes));
         if (helloSent_) Send(SetPlayerName{playerName_});
     }
     std::string LocalPlayerName() const override { return playerName_; }
@@ -169,7 +170,7 @@ public:
     void CreateRoom(std::string_view name, const platform::RoomOptions& options) override {
         if (!AtMaster("create a room")) return;
         state_ = ClientState::joining;
-        Send(net::CreateRoom{std::string(name.substr(0, kMaxNameBytes)), options});
+        Send(net::CreateRoom{std::string(Utf8Prefix(name, kMaxNameBytes)), options});
     }
 
     void LeaveRoom() override {

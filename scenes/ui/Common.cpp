@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
+#include "profile/ProfileNotice.h"
 #include "scenes/ui/Art.h"
 #include "shell/BGSoundScript.h"
 #include "shell/Tips.h"
@@ -31,5 +32,26 @@ Text* MakeTipLine(GameObject* canvas) {
     return tip;
 }
 
+GameObject* MakeProfileNotice(Scene& scene) {
+    GameObject* canvas = MakeCanvas(scene, "Notice Canvas", 40, false);
+    auto* notice = canvas->AddComponent<ProfileNotice>();
+    Text* line = MakeLabel(canvas, "Save Notice", "", {{0, -8}, {1800, 48}, {0.5f, 1.0f}, {0.5f, 1.0f}},
+                           theme::kSmallFont, theme::kError);
+    line->raycastTarget = false;
+    notice->cannotSaveUI = line;
+
+    GameObject* shade = nullptr;
+    GameObject* panel = MakePopup(canvas, "Profile Damaged Popup", {1400, 600}, &shade);
+    Text* heading = MakeLabel(panel, "Heading", "Profile damaged", {{0, 220}, {1200, 80}}, 52, theme::kText);
+    heading->bold = true;
+    notice->damagedText = MakeLabel(panel, "Report", "", {{0, 30}, {1260, 300}}, theme::kBodyFont, theme::kText);
+    Handle<ProfileNotice> handle = notice;
+    MakeButton(panel, "Profile Notice OK Button", "OK", {{0, -220}, {300, 100}}, [handle] {
+        if (handle) handle->Dismiss();
+    });
+    notice->damagedPanel = shade;
+    shade->SetActive(false);
+    return canvas;
+}
 
 }  // namespace pool::scenes::ui

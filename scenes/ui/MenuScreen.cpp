@@ -6,6 +6,7 @@
 #include "profile/Bank.h"
 #include "scenes/ui/Theme.h"
 #include "scenes/ui/Widgets.h"
+#include "scenes/ui/Common.h"
 
 namespace pool::scenes::ui {
 
@@ -18,6 +19,7 @@ GameObject* MakeMenuScreen(Scene& scene, std::string_view title, std::function<v
     MakeTitleBar(canvas, title);
     MakeBackButton(canvas, std::move(onBack));
     MakeCoinBadge(canvas, {{-40, -24}, {340, 72}, {1.0f, 1.0f}, {1.0f, 1.0f}});
+    MakeProfileNotice(scene);
     return canvas;
 }
 

@@ -193,6 +193,29 @@ TEST(Network, NetworkedDestructionRemovesTheWholeTreeAndUnknownCreationsAreDropp
     EXPECT_TRUE(log.Contains("no network view 2001"));
 }
 
+TEST(Network, RepeatedCreationOfViewsThatExistMakesNoSecondObject) {
+    NetKit kit;
+    int built = 0;
+    kit.engine.Templates().Register("Player", [&built](Scene& s) {
+        ++built;
+        GameObject* root = s.CreateObject("Player");
+        root->AddComponent<NetworkView>();
+        return root;
+    }, 1);
+    platform::InstantiateInfo theirs;
+    theirs.templateName = "Player";
+    theirs.ownerActor = 2;
+    theirs.viewIds = {2001};
+    // A rejoin's replay brings the creation again.
+    kit.client.Incoming([theirs](platform::MultiplayerSink& s) { s.OnInstantiate(theirs); });
+    kit.Run();
+    kit.client.Incoming([theirs](platform::MultiplayerSink& s) { s.OnInstantiate(theirs); });
+    kit.Run();
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(kit.scene().FindAll<NetworkView>().size(), 1u);
+    EXPECT_NE(kit.engine.Network().FindView(2001), nullptr);
+}
+
 TEST(Network, SceneViewsAreMineOnlyOnTheMasterClient) {
     NetKit kit;
     NetworkView* v = MakePlayer(kit.scene(), 3)->GetComponent<NetworkView>();

@@ -36,14 +36,16 @@ TEST_F(Watchdog, TheRoomTakesNoJoinerOnceTheNoticeIsShown) {
 }
 
 TEST_F(Watchdog, AnotherPlayerOnlineOrAStartedMatchKeepsTheMatchScene) {
-    // Someone else is on the server, in no room.
-    std::unique_ptr<Peer> bystander = Connect({"Cid"}, NetworkManager::lobby1);
+    // Someone else is on the server, in no room. It is stepped as peer b, so
+    // its client answers the server's pings however slowly the frames run.
+    b = Connect({"Cid"}, NetworkManager::lobby1);
     OpenRoom();
     ASSERT_EQ(a->client->CountOfPlayersOnMaster(), 2);
     StepSeconds(26.0f);
     EXPECT_EQ(a->SceneName(), "Game");
+    ASSERT_TRUE(a->watchdogNotice);
     EXPECT_EQ(a->watchdogNotice->text, "");
-    bystander.reset();
+    b.reset();
     a.reset();
 
     StartMatch();

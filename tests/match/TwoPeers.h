@@ -61,6 +61,7 @@
 #include "match/LaunchButton.h"
 #include "match/WhiteBallLauncher.h"
 #include "tests/match/CountingClient.h"
+#include "tests/net/CuttableTransport.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/SteppedPair.h"
 #include "tests/shot/HandBuiltTable.h"
@@ -103,9 +104,12 @@ struct PeerOptions {
 // One device: its runtime, profile and client, and handles into its "Game".
 class Peer : public HandBuiltTable<OnlineParts> {
 public:
-    Peer(uint16_t port, PeerOptions options) : options_(std::move(options)) {
+    // `line`: one the test can cut under the device's client (none: a plain connection).
+    Peer(uint16_t port, PeerOptions options, std::shared_ptr<net::CuttableTransport::Switch> line = nullptr)
+        : options_(std::move(options)) {
         net::ClientSettings settings;
         settings.port = port;
+        if (line) net::CuttableTransport::Install(settings, line);
         client = std::make_unique<CountingClient>(net::CreateNetworkClient(settings));
         headless::RigOptions rigOptions;
         rigOptions.physics = false;
@@ -219,7 +223,9 @@ protected:
     TwoPeers() : SteppedPair(std::chrono::microseconds(100), std::chrono::seconds(20)) {}
 
     std::unique_ptr<Peer> Connect(PeerOptions options, const platform::LobbyDescriptor& lobby) {
-        auto peer = std::make_unique<Peer>(server.Port(), std::move(options));
+        auto line = lines.find(options.name);
+        auto peer = std::make_unique<Peer>(server.Port(), std::move(options),
+                                           line == lines.end() ? nullptr : line->second);
         ConnectToLobby(*peer, lobby);
         return peer;
     }
@@ -311,6 +317,8 @@ protected:
     }
 
     net::LoopbackServer server;
+    // Lines a test can cut, by player name; a player without one connects plainly.
+    std::map<std::string, std::shared_ptr<net::CuttableTransport::Switch>> lines;
     int roomsOpened = 0;
 };
 

@@ -43,5 +43,26 @@ TEST(NetworkManager, LobbyDescriptorsKeepTheirNamesAndIdentity) {
     EXPECT_NE(&NetworkManager::lobby1, &NetworkManager::lobby3);
 }
 
+TEST(NetworkManager, TheRoomNameFitsTheServiceAndAlwaysEndsWithGame) {
+    struct Case {
+        std::string player;
+        std::string room;
+    };
+    const Case cases[] = {
+        {"Anna", "Anna' Game"},
+        {"", "' Game"},
+        {std::string(100, 'W'), std::string(58, 'W') + "' Game"},
+        // 29 two-byte letters are 58 bytes: all fit; one more would split nothing, it is left out.
+        {[] { std::string s; for (int i = 0; i < 30; ++i) s += "Ё"; return s; }(),
+         [] { std::string s; for (int i = 0; i < 29; ++i) s += "Ё"; return s + "' Game"; }()},
+        {std::string(57, 'a') + "€", std::string(57, 'a') + "' Game"},
+    };
+    for (const Case& c : cases) {
+        std::string room = NetworkManager::RoomName(c.player);
+        EXPECT_EQ(room, c.room);
+        EXPECT_LE(room.size(), platform::kMaxServiceNameBytes);
+    }
+}
+
 }  // namespace
 }  // namespace pool::test

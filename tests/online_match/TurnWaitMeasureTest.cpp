@@ -100,6 +100,7 @@ protected:
     // Plays one shot of `kind` by `shooter` from the opening table and measures it on both devices.
     void Measure(const ShotKind& kind, int shooter, std::vector<Row>& rows) {
         StartMatch();
+        if (HasFatalFailure()) return;
         if (shooter == 2) {
             a->gm()->GiveTurnToPlayer2(false);
             ASSERT_TRUE(StepUntil([&] { return b->Mine()->hasTurn && a->PlayerWithId(2)->hasTurn; }, 2.0f));
@@ -165,6 +166,7 @@ TEST_F(TurnWait, OnlineTheTurnMovesOnSoonAfterTheBallsLookStill) {
         for (int shooter : {1, 2}) {
             SCOPED_TRACE(std::string(kind.name) + ", shooter " + std::to_string(shooter));
             Measure(kind, shooter, rows);
+            if (HasFatalFailure()) return;
         }
     Print(rows);
     // The leader's confirmation reaches a shooter that is not the leader a few frames after the launch.
