@@ -61,8 +61,59 @@ TEST(Login, AFirstLoginThatCannotBeSavedGrantsNothing) {
     EXPECT_EQ(SavedData::GetCue_1_Status(), 0);
 }
 
-TEST(Login, NameOfBlanksOrAnyLengthIsStoredAsTyped) {
-    for (std::string name : {std::string("   "), std::string(5000, 'W'), std::string("Zoë 'O\"; DROP--")}) {
+TEST(Login, ANameOfBlanksIsRefusedLikeAnEmptyOne) {
+    for (std::string name : {std::string("   "), std::string("\t \n"), std::string(" \x7f ")}) {
+        ScreenRig r;
+        r.Load("Login");
+        Type(r, name);
+        r.Click("Offline Button");
+        EXPECT_EQ(r.Label("Error Text")->text, "Enter Name");
+        EXPECT_EQ(r.SceneName(), "Login");
+        EXPECT_FALSE(r.settings().HasKey("USERNAME"));
+        EXPECT_EQ(SavedData::GetCoins(), 0);
+    }
+}
+
+TEST(Login, TheFieldHasTheFocusTheWarningGoesOnceValidAndEnterPressesTheLastButton) {
+    FakeMultiplayer client;
+    ScreenRig r(&client);
+    r.Load("Login");
+    // Typing works at once, with the cursor after the text.
+    r.rig.input().Type("Ёлка");
+    r.rig.RunFrames(1);
+    InputField* field = r.Find("Username Input")->GetComponent<InputField>();
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(field->text(), "Ёлка");
+    EXPECT_EQ(r.Label("Text")->text, "Ёлка|");
+    field->SetText("");
+    r.Click("Online Button");
+    EXPECT_EQ(r.Label("Error Text")->text, "Enter Name");
+    EXPECT_TRUE(field->isFocused());
+    r.rig.input().Type("  ");
+    r.rig.RunFrames(1);
+    EXPECT_EQ(r.Label("Error Text")->text, "Enter Name");
+    r.rig.input().Type("Ann");
+    r.rig.RunFrames(1);
+    EXPECT_EQ(r.Label("Error Text")->text, "");
+    // Enter presses Play Online, the button last used.
+    r.rig.input().Enter();
+    r.rig.RunFrames(1);
+    EXPECT_EQ(client.connectCalls, 1);
+    EXPECT_EQ(SavedData::GetUsername(), "  Ann");
+}
+
+TEST(Login, EnterWithNoButtonUsedYetPlaysOffline) {
+    ScreenRig r;
+    r.Load("Login");
+    r.rig.input().Type("Ann");
+    r.rig.input().Enter();
+    r.rig.RunFrames(2);
+    EXPECT_EQ(r.SceneName(), "Main");
+    EXPECT_EQ(SavedData::GetUsername(), "Ann");
+}
+
+TEST(Login, NameOfAnyLengthOrCharactersIsStoredAsTyped) {
+    for (std::string name : {std::string(5000, 'W'), std::string("Zoë 'O\"; DROP--"), std::string("a\x1b[2J\xff")}) {
         ScreenRig r;
         r.Load("Login");
         Type(r, name);
