@@ -30,6 +30,8 @@ void Login::Start() {
     InputField* field = usernameInput.Get();
     if (!field) return;
     field->SetText(SavedData::GetUsername());
+    std::string problem = NetworkManager::TakeConnectionProblem();
+    if (Text* error = errorUI.Get(); error && !problem.empty()) error->text = problem;
     // The player can type at once, and Enter presses the button last used.
     field->ActivateInputField();
     Handle<Login> self = this;

@@ -87,6 +87,13 @@ void BuildMain(Scene& s) {
     MakeButton(canvas, "Play Computer Button", "PLAY VS COMPUTER", {{0, 0}, {560, 150}}, Load(levels, "AI Lobby"),
                ButtonStyle::primary, 50);
     offline->buttonsToDisable = {online};
+    GameObject* hint = MakeElement(canvas, "Offline Hint", {{0, 85}, {900, 70}});
+    MakeLabel(hint, "Offline Hint Text", OfflineModeManager::kOfflineHint, {{-120, 0}, {640, 70}}, 24,
+              theme::kTextDim);
+    MakeButton(hint, "Back To Login Button", "Login", {{330, 0}, {180, 60}}, Load(levels, "Login"),
+               ButtonStyle::secondary, 28);
+    hint->SetActive(false);
+    offline->offlineHint = hint;
 
     // Gifts and shops.
     GameObject* gifts = MakePanel(canvas, "Gifts Panel", {{620, 10}, {520, 560}});

@@ -1,5 +1,6 @@
 #include "online/Login.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "online/NetworkManager.h"
 #include "profile/SavedData.h"
@@ -149,13 +150,35 @@ TEST(Login, OfflineLoginGreysOnlinePlayAndALaterOnlineLoginEnablesItAgain) {
     ASSERT_EQ(r.SceneName(), "Main");
     EXPECT_FALSE(r.Find("Play Online Button")->GetComponent<Button>()->interactable());
     EXPECT_TRUE(r.Find("Play Computer Button")->GetComponent<Button>()->interactable());
+    // The greyed button says how to go online, and the way is one press away.
+    ASSERT_TRUE(r.Find("Offline Hint")->ActiveInHierarchy());
+    EXPECT_EQ(r.Label("Offline Hint Text")->text,
+              "You are playing offline. To play online, go back to the login screen and press Play Online.");
+    r.Click("Back To Login Button");
+    ASSERT_EQ(r.SceneName(), "Login");
 
-    r.Load("Login");
     r.Click("Online Button");
     client.RaiseConnected();
     r.rig.RunFrames(2);
     ASSERT_EQ(r.SceneName(), "Main");
     EXPECT_TRUE(r.Find("Play Online Button")->GetComponent<Button>()->interactable());
+    EXPECT_FALSE(r.Find("Offline Hint")->ActiveInHierarchy());
+}
+
+TEST(Login, AnOnlineLoginThatCannotReachTheServerSaysWhyAndKeepsTheName) {
+    FakeMultiplayer client;
+    ScreenRig r(&client);
+    r.Load("Login");
+    Type(r, "Ёлка O'Brien");
+    r.Click("Online Button");
+    client.RaiseDisconnected();
+    r.rig.RunFrames(2);
+    ASSERT_EQ(r.SceneName(), "Login");
+    EXPECT_EQ(r.Label("Error Text")->text, "Could not reach the game server (the connection failed or was lost).");
+    EXPECT_EQ(r.Find("Username Input")->GetComponent<InputField>()->text(), "Ёлка O'Brien");
+    // Shown once: the next visit of the screen starts clean.
+    r.Load("Login");
+    EXPECT_EQ(r.Label("Error Text")->text, "");
 }
 
 }  // namespace
