@@ -15,9 +15,7 @@ class OfflineModeManager : public Component {
 public:
     std::vector<Handle<Button>> buttonsToDisable;
     Handle<GameObject> offlineHint;  // may be empty
-    static constexpr const char* kOfflineHint =
-        "You are playing offline. To play online, go back to the login screen and press Play "
-        "Online.";
+    static constexpr const char* kOfflineHint = "You are offline. To play online, log in again:";
 
     void DisableButtons();
     void EnableButtons();

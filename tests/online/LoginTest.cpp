@@ -153,7 +153,7 @@ TEST(Login, OfflineLoginGreysOnlinePlayAndALaterOnlineLoginEnablesItAgain) {
     // The greyed button says how to go online, and the way is one press away.
     ASSERT_TRUE(r.Find("Offline Hint")->ActiveInHierarchy());
     EXPECT_EQ(r.Label("Offline Hint Text")->text,
-              "You are playing offline. To play online, go back to the login screen and press Play Online.");
+              "You are offline. To play online, log in again:");
     r.Click("Back To Login Button");
     ASSERT_EQ(r.SceneName(), "Login");
 
