@@ -68,7 +68,7 @@ void PlayerAI::Update() {
                 float power = launchSlider ? launchSlider->value() : 0.0f;
                 stick->transform.SetLocalPosition(initialPos - Vector3{kCueDrawBack * power, 0.0f, 0.0f});
             }
-        } else if (!calculatingLaunch) {
+        } else if (!calculatingLaunch && GMAI && GMAI->gameStarted) {
             CalculateLaunchAI();
             calculatingLaunch = true;
         }
@@ -78,7 +78,8 @@ void PlayerAI::Update() {
         engine().Settings().GetInt(SavedData::CATEGORY_KEY) != 1)
         ChooseHole();
 
-    if (HasPlayerWon()) {
+    // The first ending is final: a seventh ball dropping after an early black changes nothing.
+    if (GMAI && GMAI->gameStarted && HasPlayerWon()) {
         SetInfoUIText_Local(HudName() + " won!");
         Win();
         GMAI->EndGame();
@@ -92,6 +93,7 @@ void PlayerAI::SetCue() {
 }
 
 void PlayerAI::LaunchBall() {
+    if (!GMAI || !GMAI->gameStarted) return;
     if (!tableai || !tableai->allBallsAreStill || !hasTurn || !isLocal) return;
     if (GameObject* stick = CueStick(); stick && stick != cue.Get()) stick->transform.SetLocalPosition(initialPos);
     if (cue) cue->transform.SetPosition(kCueParking);
@@ -209,12 +211,14 @@ void PlayerAI::WinByBlackBallScore() {
 }
 
 void PlayerAI::WinDeclaration() {
+    if (!GMAI || !GMAI->gameStarted) return;
     SetInfoUIText_Local(HudName() + " won!");
     Win();
     if (GMAI) GMAI->EndGame();
 }
 
 void PlayerAI::WinByWrongHole() {
+    if (!GMAI || !GMAI->gameStarted) return;
     SetInfoUIText_Local("Player put black ball to wrong hole. " + HudName() + " won!");
     Win();
     if (GMAI) GMAI->EndGame();
@@ -236,6 +240,8 @@ void PlayerAI::CalculateLaunchAI() {
 }
 
 void PlayerAI::PlayComputerShot() {
+    // The match may have ended during the pause.
+    if (!GMAI || !GMAI->gameStarted) return;
     int own = 0;
     for (const Handle<BallsUIAI>& row : BalluiAI)
         if (row && row->player == id) own = row->scoredBalls;

@@ -16,6 +16,9 @@ public:
     // The scripted frame; its one-frame edges (pressed, released, text, keys) are then cleared.
     platform::InputFrame Poll() override;
     Vector2 ScreenSize() const override;
+    void SetTextEntry(bool active) override {
+        if (window_) window_->SetTextEntry(active);
+    }
 
     // Changes for the next frame. Positions are screen pixels, origin bottom-left.
     void MoveTo(Vector2 position);

@@ -17,14 +17,19 @@ void BallUITexture::Awake() {
 
 void BallUITexture::Start() { DisableTexture(); }
 
-void BallUITexture::Send(const char* method) {
-    if (view) view->Rpc(method, platform::RpcTarget::allBuffered);
+// Every copy is kept, in order, so a later joiner replays the icon's changes as they came.
+void BallUITexture::DisableTexture() {
+    if (view) view->Rpc("DisableTexture_RPC", Buffered());
 }
-
-void BallUITexture::DisableTexture() { Send("DisableTexture_RPC"); }
-void BallUITexture::EnableTexture() { Send("EnableTexture_RPC"); }
-void BallUITexture::SetSolidTexture() { Send("SetSolidTexture_RPC"); }
-void BallUITexture::SetStripeTexture() { Send("SetStripeTexture_RPC"); }
+void BallUITexture::EnableTexture() {
+    if (view) view->Rpc("EnableTexture_RPC", Buffered());
+}
+void BallUITexture::SetSolidTexture() {
+    if (view) view->Rpc("SetSolidTexture_RPC", Buffered());
+}
+void BallUITexture::SetStripeTexture() {
+    if (view) view->Rpc("SetStripeTexture_RPC", Buffered());
+}
 
 void BallUITexture::DisableTexture_RPC() { HideIcon(); }
 void BallUITexture::EnableTexture_RPC() { LightIcon(); }

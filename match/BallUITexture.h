@@ -27,8 +27,6 @@ public:
     void SetStripeTexture_RPC();
 
 private:
-    void Send(const char* method);
-
     Handle<NetworkView> view;
 };
 

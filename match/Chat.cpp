@@ -83,7 +83,7 @@ void Chat::WriteMessage(int32_t player, int32_t msgNum) {
         return;
     }
     // Only the latest message is worth replaying, so chatting never fills the room's buffer.
-    view->Send("WriteMessage_RPC", BufferedSetter(), {player, message[msgNum - 1]});
+    view->Rpc("WriteMessage_RPC", BufferedSetter(), player, message[msgNum - 1]);
 }
 
 void Chat::WriteMessage_RPC(int32_t player, const std::string& msg) {

@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kLobbyScene = "Lobby";
 constexpr const char* kRewardScene = "RewardCoinsScene";
 constexpr const char* kPlayerTemplate = "Player";
-using platform::RpcTarget;
 }  // namespace
 
 void GameManager::Awake() {
@@ -68,7 +67,7 @@ void GameManager::SetupWhenJoined() {
 }
 
 void GameManager::Update() {
-    if (scene().FindAll<Player>().size() == 2 && !gameStarted && !returning) StartGame();
+    if (scene().FindAll<Player>().size() == 2 && !gameStarted && !endingDecided && !returning) StartGame();
     if (!paidEntry && gameStarted) {
         paidEntry = true;
         PayTheEntry();
@@ -76,7 +75,7 @@ void GameManager::Update() {
 }
 
 void GameManager::StartGame() {
-    SendToAll("SetGameStarted_RPC", {true});
+    view->Rpc("SetGameStarted_RPC", BufferedSetter(), true);
     GiveNextTurn(false);
 }
 
@@ -108,7 +107,7 @@ void GameManager::GiveTurnTo(int32_t playerId, bool freeBall) {
 }
 
 void GameManager::SetPlayerHasTurn(int32_t playerId) {
-    SendToAll("SetPlayerHasTurn_RPC", {playerId});
+    view->Rpc("SetPlayerHasTurn_RPC", BufferedSetter(), playerId);
 }
 
 Player* GameManager::PlayerWithId(int32_t playerId) const {
@@ -122,16 +121,23 @@ bool GameManager::ActorOwnsPlayerOnTurn(int32_t actor) const {
     return onTurn && onTurn->OwnerActor() == actor;
 }
 
+bool GameManager::ActorIsLeader(int32_t actor) const {
+    if (actor == engine().Network().LocalActor()) return isLeader;
+    Player* leader = PlayerWithId(1);
+    return leader && leader->OwnerActor() == actor;
+}
+
 void GameManager::EndGame() {
+    endingDecided = true;
     gameStarted = false;
-    SendToAll("SetGameStarted_RPC", {false});
+    view->Rpc("SetGameStarted_RPC", BufferedSetter(), false);
     KickAllPlayers();
 }
 
 void GameManager::KickAllPlayers() {
     // The call goes out before this peer leaves, so the other peer still
     // receives it; its receiver leaves the room and starts the return here too.
-    SendToAll("Disconnect_RPC", {});
+    view->Rpc("Disconnect_RPC", BufferedSetter());
     LeaveRoom();
     ReturnToLobby();
 }
@@ -147,6 +153,11 @@ void GameManager::ReturnToLobby() {
     After(kReturnDelay, [this] { engine().Scenes().LoadScene(kLobbyScene); });
 }
 
+void GameManager::LeaveForComputerMatch() {
+    returning = true;
+    LeaveRoom();
+}
+
 void GameManager::LeaveGame() {
     LeaveRoom();
     engine().Scenes().LoadScene(kLobbyScene);
@@ -155,10 +166,6 @@ void GameManager::LeaveGame() {
 void GameManager::LeaveRoom() {
     platform::MultiplayerClient* client = engine().Network().Client();
     if (client && client->InRoom()) client->LeaveRoom();
-}
-
-void GameManager::SendToAll(const char* method, std::vector<platform::RpcArg> args) {
-    view->Send(method, BufferedSetter(), std::move(args));
 }
 
 void GameManager::RemoveAllLinesFromBalls() {

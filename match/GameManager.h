@@ -28,6 +28,10 @@ public:
     bool isLeader = false;         // player 1's peer: applies shots and books pockets
     bool holeDeclaration = false;  // the called pocket decides the black ball; scene value
     bool gameStarted = false;
+    // The match's first ending (a win, a loss or a last-player win) has been
+    // decided on this peer or reached it from the other; it is final, and no
+    // later win test may decide another.
+    bool endingDecided = false;
     int32_t playerHasTurn = 0;  // id of the player on turn; 0 before the first turn
     int32_t wage = 0;           // stake of this match
 
@@ -49,19 +53,34 @@ public:
     void SetPlayerHasTurn(int32_t playerId);
     void EndGame();
     void KickAllPlayers();
+    // The watchdog's switch to the computer match: leaves the room, which closes
+    // it to joiners, and nothing starts here any more.
+    void LeaveForComputerMatch();
     // The leave control: leaves the room and loads "Lobby" at once; nothing is refunded.
     void LeaveGame();
     void RemoveAllLinesFromBalls();
     // Loads "Lobby" 3 seconds later; a second request while one waits changes nothing.
     void ReturnToLobby();
 
-    void SetGameStarted_RPC(bool started) { gameStarted = started; }
+    // The match is under way and nothing has ended it yet: the gate of every ending and shot.
+    bool MatchOn() const { return gameStarted && !endingDecided; }
+    // Latches the ending; EndGame does too.
+    void DecideEnding() { endingDecided = true; }
+
+    // The other peer's EndGame clears the flag: its ending is final here too.
+    void SetGameStarted_RPC(bool started) {
+        gameStarted = started;
+        if (!started) endingDecided = true;
+    }
     void SetPlayerHasTurn_RPC(int32_t playerId) { playerHasTurn = playerId; }
     void Disconnect_RPC();
 
     // Whether `actor` owns the player object that holds the turn (the one whose
     // id is playerHasTurn); the leader asks it before applying a shot velocity.
     bool ActorOwnsPlayerOnTurn(int32_t actor) const;
+    // Whether `actor` is the leader's (it owns player 1's object); the receivers
+    // of what only the leader sends ask it.
+    bool ActorIsLeader(int32_t actor) const;
     // This peer has taken its entry fee for this match.
     bool PaidEntry() const { return paidEntry; }
     // The match is over here and "Lobby" is on its way.
@@ -71,8 +90,6 @@ public:
 
 private:
     void GiveTurnTo(int32_t playerId, bool freeBall);
-    // Sends the call to all peers, buffered (it runs here at once).
-    void SendToAll(const char* method, std::vector<platform::RpcArg> args);
     void LeaveRoom();
 
     Handle<NetworkView> view;

@@ -18,7 +18,6 @@
 namespace pool {
 namespace {
 
-using platform::RpcTarget;
 
 Text* ButtonLabel(Button& button) { return button.gameObject().GetComponentInChildren<Text>(true); }
 
@@ -58,10 +57,13 @@ void Hole::MarkCalled(bool green) {
 void Hole::Choose() {
     declared = true;
     MarkCalled(true);
-    view->Send("Choose_RPC", BufferedSetter(RpcTarget::othersBuffered), {});
+    view->Rpc("Choose_RPC", BufferedSetterToOthers());
 }
 
-void Hole::Choose_RPC() { MarkCalled(false); }
+void Hole::Choose_RPC() {
+    calledByOpponent = true;
+    MarkCalled(false);
+}
 
 void Hole::OnTriggerEnter(Collider& other) {
     GameObject& object = other.gameObject();
@@ -70,13 +72,13 @@ void Hole::OnTriggerEnter(Collider& other) {
 
     if (RollingScript* rail = RollingScript::instance.Get()) {
         if (NetworkView* railView = rail->GetComponent<NetworkView>())
-            railView->Rpc("SetBall_Position", RpcTarget::all, object.name);
+            railView->Rpc("SetBall_Position", ToAll(), object.name);
         else
             rail->SetBall_Position(object.name);
     }
 
     GameManager* gm = scene().FindFirst<GameManager>();
-    if (ball->ballColor != BallColor::black || !gm || !gm->holeDeclaration) return;
+    if (ball->ballColor != BallColor::black || !gm) return;
     player1.Reset();
     player2.Reset();
     for (Player* player : scene().FindAll<Player>()) {
@@ -86,6 +88,7 @@ void Hole::OnTriggerEnter(Collider& other) {
             player2 = player;
     }
     if (!player1 || !player1->IsMine()) return;
+    if (!gm->holeDeclaration && !player1->ShooterCalledPocket()) return;
     if (declared)
         player1->WinDeclaration();
     else if (player2)

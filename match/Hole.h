@@ -1,8 +1,10 @@
 #pragma once
 // One of the six pockets of the online table: reports every entering ball to
 // the return rail, offers itself for the black-ball call, records and shows
-// the call (green on the caller's device, red on the opponent's) and, while
-// the called pocket decides the black ball, judges it on the shooter's peer.
+// the call (green on the caller's device, red on the opponent's) and judges
+// the black ball on the shooter's peer when the called pocket decides it: in
+// the lobbies where the black is called, once the shooter has called a pocket
+// (or always, with the scene's holeDeclaration).
 // Its object carries the network view of "Choose_RPC".
 #include <cstdint>
 
@@ -19,7 +21,8 @@ class Hole : public Component {
 public:
     int32_t id = 1;  // 1 to 6
     Handle<Button> chooseButton;
-    bool declared = false;  // the local player called this pocket
+    bool declared = false;          // the local player called this pocket
+    bool calledByOpponent = false;  // the other peer's player called it (shown in red)
     Handle<Player> player1;  // the shooter, when the black ball enters
     Handle<Player> player2;  // the shooter's opponent
 

@@ -11,7 +11,6 @@
 
 namespace pool {
 namespace {
-using platform::RpcTarget;
 constexpr const char* kSolidText = "You are Solid!";
 constexpr const char* kStripesText = "You are Stripes!";
 }  // namespace
@@ -23,9 +22,9 @@ void KindMenu::Awake() {
     view->RegisterRpc<bool>("SetChoosing_RPC", [this](bool value) { SetChoosing_RPC(value); });
 }
 
-void KindMenu::SetChoseKind(bool value) { view->Send("SetChoseKind_RPC", BufferedSetter(), {value}); }
+void KindMenu::SetChoseKind(bool value) { view->Rpc("SetChoseKind_RPC", BufferedSetter(), value); }
 
-void KindMenu::SetChoosing(bool value) { view->Send("SetChoosing_RPC", BufferedSetter(), {value}); }
+void KindMenu::SetChoosing(bool value) { view->Rpc("SetChoosing_RPC", BufferedSetter(), value); }
 
 Player* KindMenu::LocalPlayer() const {
     Player* local = nullptr;

@@ -1,5 +1,7 @@
 #include "match/Player.h"
 
+#include <string>
+
 #include "common/Log.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -22,7 +24,6 @@
 namespace pool {
 namespace {
 
-using platform::RpcTarget;
 
 }  // namespace
 
@@ -94,27 +95,49 @@ void Player::Update() {
     }
 
     platform::MultiplayerClient* client = engine().Network().Client();
-    bool firstLobby = client && client->CurrentLobby() == &NetworkManager::lobby1;
-    if (GM && !firstLobby && !GM->holeDeclaration && hasTurn && scoredBalls == kGroupSize && IsMine() && !choseHole)
+    if (GM && !InFirstLobby() && !GM->holeDeclaration && hasTurn && scoredBalls == kGroupSize && IsMine() &&
+        !choseHole)
         ChooseHole();
 
     if (HasPlayerWon()) {
+        GM->DecideEnding();
         SetInfoUIText_Global(PublishedName() + " won!");
         Win();
-        if (GM) GM->EndGame();
+        GM->EndGame();
     }
 
     // A seat held through a dropped connection is not a player who left.
     bool alone = client && client->InRoom() && client->RoomPlayerCount() == 1 && !client->IsReconnecting() &&
                  !MatchReconnect::PlayHeld(scene());
-    if (alone && IsMine() && GM && GM->gameStarted) WinAsLastPlayer();
+    if (alone && IsMine() && GM && GM->gameStarted) {
+        // The winner of an ending decided here left before ending the match
+        // itself: nothing is left to play for, and nobody else is paid.
+        if (GM->endingDecided)
+            GM->EndGame();
+        else
+            WinAsLastPlayer();
+    }
 }
 
-void Player::SetId(int32_t Id) { view->Send("SetId_RPC", BufferedSetter(), {Id}); }
-void Player::TakeTurn() { view->Send("TakeTurn_RPC", BufferedSetter(), {}); }
-void Player::TakeFreeBall() { view->Send("TakeFreeBall_RPC", BufferedSetter(), {}); }
-void Player::RemoveFreeBall() { view->Send("RemoveFreeBall_RPC", BufferedSetter(), {}); }
-void Player::RemoveTurn() { view->Send("RemoveTurn_RPC", BufferedSetter(), {}); }
+bool Player::InFirstLobby() const {
+    platform::MultiplayerClient* client = engine().Network().Client();
+    return client && client->CurrentLobby() == &NetworkManager::lobby1;
+}
+
+bool Player::ShooterCalledPocket() const {
+    if (!GM || GM->holeDeclaration || InFirstLobby()) return false;
+    Player* shooter = GM->PlayerWithId(GM->playerHasTurn);
+    if (!shooter) return false;
+    for (const Handle<Hole>& hole : holes)
+        if (hole && (shooter->IsMine() ? hole->declared : hole->calledByOpponent)) return true;
+    return false;
+}
+
+void Player::SetId(int32_t Id) { view->Rpc("SetId_RPC", BufferedSetter(), Id); }
+void Player::TakeTurn() { view->Rpc("TakeTurn_RPC", BufferedSetter()); }
+void Player::TakeFreeBall() { view->Rpc("TakeFreeBall_RPC", BufferedSetter()); }
+void Player::RemoveFreeBall() { view->Rpc("RemoveFreeBall_RPC", BufferedSetter()); }
+void Player::RemoveTurn() { view->Rpc("RemoveTurn_RPC", BufferedSetter()); }
 
 void Player::SetCue() {
     if (launchSlider) launchSlider->SetValue(0.0f);
@@ -124,6 +147,8 @@ void Player::SetCue() {
 }
 
 void Player::LaunchBall() {
+    // Once the match has ended nobody shoots, the turn clock's own launch included.
+    if (!GM || !GM->MatchOn()) return;
     if (!table || !table->allBallsAreStill || !hasTurn || !IsMine()) return;
     if (MatchReconnect::PlayHeld(scene())) return;  // no new shot while a seat is away
     if (GameObject* stick = CueStick(); stick && stick != cue.Get()) stick->transform.SetLocalPosition(initialPos);
@@ -156,7 +181,7 @@ void Player::Delay(int32_t shot) {
     });
 }
 
-void Player::BallLaunched() { view->RpcTo("BallLaunched_RPC", OwnerActor()); }
+void Player::BallLaunched() { view->Rpc("BallLaunched_RPC", ToActor(OwnerActor())); }
 
 void Player::BallLaunched_RPC() {
     Delay(shotToken);
@@ -236,10 +261,17 @@ bool Player::HasPlayerWon() {
     for (const Handle<BallsUI>& row : Balluis) {
         if (!row || row->player != id || row->player != GM->playerHasTurn) continue;
         scoredBalls = row->scoredBalls;
-        if (!shredder || !shredder->blackBallScored || GM->holeDeclaration) continue;
-        if (scoredBalls == kGroupSize) return true;
+        if (!GM->MatchOn() || !shredder || !shredder->blackBallScored) continue;
+        // A called pocket judges the black ball where it drops (Hole).
+        if (GM->holeDeclaration || ShooterCalledPocket()) continue;
+        // The shooter's win is decided on the shooter's own peer, where it is
+        // paid: the other peer's ending would reach it as "the match is over"
+        // before its own test could pay it.
+        if (scoredBalls == kGroupSize) return IsMine();
+        // The black went down early: the opponent wins, decided here once.
         for (const Handle<Player>& player : Players)
             if (player && player->id != id) player->WinByBlackBallScore();
+        GM->DecideEnding();
     }
     return false;
 }
@@ -253,41 +285,62 @@ void Player::Win() {
 }
 
 void Player::WinAsLastPlayer() {
-    if (!GM || !GM->gameStarted || (shredder && shredder->blackBallScored)) return;
-    for (const Handle<BallsUI>& row : Balluis)
-        if (row && row->scoredBalls == kGroupSize) return;
+    // Whatever the rows show: a match that nobody has won yet is won by the one who stayed.
+    if (!GM || !GM->MatchOn()) return;
+    GM->DecideEnding();
     SetInfoUIText_RPC("Player left. You won!");
     Win();
     GM->EndGame();
 }
 
-void Player::WinByBlackBallScore() { view->RpcTo("WinByBlackBallScore_RPC", OwnerActor()); }
+void Player::WinByBlackBallScore() { view->Rpc("WinByBlackBallScore_RPC", ToActor(OwnerActor())); }
 
 void Player::WinByBlackBallScore_RPC() {
-    if (!GM || !GM->gameStarted || !IsMine()) return;
+    if (!GM || !GM->MatchOn() || !IsMine()) return;
+    // Either peer's win test may send it, so the sender proves nothing: the
+    // call stands only for the shooter's opponent, after the leader booked the black.
+    if (id == GM->playerHasTurn || !shredder || !shredder->blackBallScored) {
+        Log("Black-ball win refused: from actor " + std::to_string(view->RpcSender()) +
+            (id == GM->playerHasTurn ? " for the shooter" : " before the black ball was down"));
+        return;
+    }
+    GM->DecideEnding();
     Win();
     SetInfoUIText_Global("Black ball scored. " + PublishedName() + " won!");
     GM->EndGame();
 }
 
 void Player::WinDeclaration() {
+    if (!GM || !GM->MatchOn()) return;
+    GM->DecideEnding();
     SetInfoUIText_Global(PublishedName() + " won!");
     Win();
-    if (GM) GM->EndGame();
+    GM->EndGame();
 }
 
-void Player::WinByWrongHole() { view->RpcTo("WinByWrongHole_RPC", OwnerActor()); }
+void Player::WinByWrongHole() {
+    if (!GM || !GM->MatchOn()) return;
+    view->Rpc("WinByWrongHole_RPC", ToActor(OwnerActor()));
+    GM->DecideEnding();
+}
 
 void Player::WinByWrongHole_RPC() {
-    if (!GM || !GM->gameStarted || !IsMine()) return;
+    if (!GM || !GM->MatchOn() || !IsMine()) return;
+    // Only the shooter's peer judges its black ball, and the win is its opponent's.
+    if (!GM->ActorOwnsPlayerOnTurn(view->RpcSender()) || id == GM->playerHasTurn) {
+        Log("Wrong-pocket win refused: from actor " + std::to_string(view->RpcSender()) +
+            (id == GM->playerHasTurn ? " for the shooter" : ", which is not the shooter's"));
+        return;
+    }
+    GM->DecideEnding();
     SetInfoUIText_Global("Player put black ball to wrong hole. " + PublishedName() + " won!");
     Win();
     GM->EndGame();
 }
 
-void Player::SetInfoUIText_Global(const std::string& text) { view->Send("SetInfoUIText_RPC", BufferedSetter(), {text}); }
+void Player::SetInfoUIText_Global(const std::string& text) { view->Rpc("SetInfoUIText_RPC", BufferedSetter(), text); }
 
-void Player::SetInfoUIText_Local(const std::string& text) { view->RpcTo("SetInfoUIText_RPC", OwnerActor(), text); }
+void Player::SetInfoUIText_Local(const std::string& text) { view->Rpc("SetInfoUIText_RPC", ToActor(OwnerActor()), text); }
 
 void Player::SetInfoUIText_RPC(const std::string& text) {
     GameObject* info = scene().FindWithTag("Info UI");

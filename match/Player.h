@@ -102,6 +102,10 @@ public:
     void SetInfoUIText_RPC(const std::string& text);
     void EraseInfoUITextAfterSeconds();
 
+    // The black ball is to be called here and the shooter has called a pocket:
+    // the pocket, not the count, decides the black ball.
+    bool ShooterCalledPocket() const;
+
     // This peer owns the object's network view.
     bool IsMine() const;
     // Actor owning the object's network view (0 for none).
@@ -111,6 +115,7 @@ public:
 
 private:
     GameObject* CueStick() const;
+    bool InFirstLobby() const;
     void Delay(int32_t shot);
     void OwnAndOtherCounts(int32_t& own, int32_t& other) const;
 

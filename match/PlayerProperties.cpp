@@ -60,26 +60,19 @@ void PlayerProperties::Update() {
     }
 }
 
-void PlayerProperties::Publish(const char* method, const platform::RpcArg& value) {
-    platform::RpcSendOptions options;
-    options.target = platform::RpcTarget::allBuffered;
-    options.replaceLatest = true;
-    view->Send(method, options, {value});
-}
-
 void PlayerProperties::SetName() {
     platform::MultiplayerClient* client = engine().Network().Client();
     std::string name = client ? client->LocalPlayerName() : SavedData::GetUsername();
     if (sentName && *sentName == name) return;
     sentName = name;
-    Publish("SetName_RPC", name);
+    view->Rpc("SetName_RPC", BufferedSetter(), name);
 }
 
 void PlayerProperties::SetAvatar() {
     int32_t index = SavedData::GetAvatar();
     if (sentAvatar && *sentAvatar == index) return;
     sentAvatar = index;
-    Publish("SetAvatar_RPC", index);
+    view->Rpc("SetAvatar_RPC", BufferedSetter(), index);
 }
 
 void PlayerProperties::ResetTimer() {
@@ -96,7 +89,7 @@ void PlayerProperties::SendTimer(float value, bool urgent) {
     if (!urgent && sentTime && now - sentTimeAt < kTimerSendInterval - 1e-6) return;
     sentTime = value;
     sentTimeAt = now;
-    Publish("SetTimer_RPC", value);
+    view->Rpc("SetTimer_RPC", BufferedSetter(), value);
 }
 
 void PlayerProperties::SetName_RPC(const std::string& username) {

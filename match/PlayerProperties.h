@@ -55,7 +55,6 @@ public:
 private:
     // Publishes the time left when it changed; `urgent` skips the rate limit.
     void SendTimer(float value, bool urgent);
-    void Publish(const char* method, const platform::RpcArg& value);
 
     Handle<NetworkView> view;
     std::optional<std::string> sentName;

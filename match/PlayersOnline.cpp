@@ -29,12 +29,16 @@ int32_t PlayersOnline::CountPlayersOnline() {
 }
 
 void PlayersOnline::LoadAiScene() {
+    // The room closes before the notice: left while its host is still alone in
+    // it, it goes, so nobody joins during the notice, pays an entry fee and is
+    // then handed a "Player left" win by a host on its way to the computer.
+    if (GameManager* gm = scene().FindFirst<GameManager>()) {
+        gm->LeaveForComputerMatch();
+    } else if (platform::MultiplayerClient* client = engine().Network().Client(); client && client->InRoom()) {
+        client->LeaveRoom();
+    }
     if (ui) ui->text = kNotice;
     After(kNoticeDuration, [this] {
-        // Leaving the room first, so nobody joins a room whose host has gone
-        // to the computer match and pays an entry fee for a match that never plays.
-        platform::MultiplayerClient* client = engine().Network().Client();
-        if (client && client->InRoom()) client->LeaveRoom();
         if (LevelManager* levels = scene().FindFirst<LevelManager>())
             levels->LoadLevel("AI");
         else

@@ -1,7 +1,8 @@
 #pragma once
 // The match scene's watchdog: 20 seconds after "Game" starts, if the service
-// counts exactly one player online and the match has not started, it shows a
-// notice and switches to a match against the computer 5 seconds later.
+// counts exactly one player online and the match has not started, it leaves
+// the room (closing it to joiners), shows a notice and switches to a match
+// against the computer 5 seconds later.
 #include <cstdint>
 
 #include "engine/Component.h"

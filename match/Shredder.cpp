@@ -1,5 +1,7 @@
 #include "match/Shredder.h"
 
+#include <string>
+
 #include "common/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -16,20 +18,37 @@
 
 namespace pool {
 namespace {
-using platform::RpcTarget;
 }
 
 void Shredder::Awake() {
     view = GetComponent<NetworkView>();
     if (!POOL_ASSERT(view.Get() != nullptr, "Shredder needs a NetworkView on its object")) return;
-    view->RegisterRpc<bool>("SetWhiteBallScored_RPC", [this](bool value) { SetWhiteBallScored_RPC(value); });
-    view->RegisterRpc<bool>("SetBlackBallScored_RPC", [this](bool value) { SetBlackBallScored_RPC(value); });
+    view->RegisterRpc<bool>("SetWhiteBallScored_RPC", [this](bool value) {
+        // A pocketed cue ball hands the opponent the ball in hand: only the
+        // leader books it, and only the leader or the shooter's resolution clears it.
+        GameManager* gm = scene().FindFirst<GameManager>();
+        int32_t sender = view->RpcSender();
+        if (!gm || !(gm->ActorIsLeader(sender) || (!value && gm->ActorOwnsPlayerOnTurn(sender)))) {
+            Log("Cue-ball foul refused: actor " + std::to_string(sender) + (value ? " is not the leader" : " may not clear it"));
+            return;
+        }
+        SetWhiteBallScored_RPC(value);
+    });
+    view->RegisterRpc<bool>("SetBlackBallScored_RPC", [this](bool value) {
+        // The black ball ends the match; only the leader books it.
+        GameManager* gm = scene().FindFirst<GameManager>();
+        if (!gm || !gm->ActorIsLeader(view->RpcSender())) {
+            Log("Black ball refused: actor " + std::to_string(view->RpcSender()) + " is not the leader");
+            return;
+        }
+        SetBlackBallScored_RPC(value);
+    });
     view->RegisterRpc<bool>("SetFirstBallScored_RPC", [this](bool value) { SetFirstBallScored_RPC(value); });
 }
 
-void Shredder::SetWhiteBallScored(bool value) { view->Send("SetWhiteBallScored_RPC", BufferedSetter(), {value}); }
-void Shredder::SetBlackBallScored(bool value) { view->Send("SetBlackBallScored_RPC", BufferedSetter(), {value}); }
-void Shredder::SetFirstBallScored(bool value) { view->Send("SetFirstBallScored_RPC", BufferedSetter(), {value}); }
+void Shredder::SetWhiteBallScored(bool value) { view->Rpc("SetWhiteBallScored_RPC", BufferedSetter(), value); }
+void Shredder::SetBlackBallScored(bool value) { view->Rpc("SetBlackBallScored_RPC", BufferedSetter(), value); }
+void Shredder::SetFirstBallScored(bool value) { view->Rpc("SetFirstBallScored_RPC", BufferedSetter(), value); }
 
 void Shredder::OnTriggerEnter(Collider& other) {
     GameManager* gm = scene().FindFirst<GameManager>();

@@ -34,12 +34,6 @@ bool ParseHex(const std::string& text, uint64_t& out) {
     return true;
 }
 
-platform::RpcSendOptions ToOthers() {
-    platform::RpcSendOptions options;
-    options.target = platform::RpcTarget::others;
-    return options;
-}
-
 }  // namespace
 
 void TableRepair::Awake() {
@@ -81,15 +75,14 @@ void TableRepair::Update() {
         CompareHash();
         return;
     }
-    // The follower reports each rest once, when its own log has it.
+    // The follower reports each rest once, when its own log has it; a rest
+    // logged while the line was down waits for the leader's state instead.
+    if (AwaitingState()) return;
     if (log_->loggedShot > 0 && log_->loggedShot != hashSentFor_) {
         int32_t leader = ActorOf(1);
         if (leader == 0) return;
         hashSentFor_ = log_->loggedShot;
-        platform::RpcSendOptions toLeader;
-        toLeader.target = platform::RpcTarget::actor;
-        toLeader.targetActor = leader;
-        view_->Send("TableHash_RPC", toLeader, {log_->loggedShot, Hex(log_->lastHash)});
+        view_->Rpc("TableHash_RPC", ToActor(leader), log_->loggedShot, Hex(log_->lastHash));
     }
 }
 
@@ -131,12 +124,12 @@ void TableRepair::SendTableState(bool repair) {
         RigidBody* body = ballView && ballView->observedBody ? ballView->observedBody.Get() : ball->GetComponent<RigidBody>();
         if (!ballView || !body || ball->IsDestroyed()) continue;
         Transform& t = body->transform();
-        view_->Send("SetBallState_RPC", ToOthers(),
-                    {ballView->viewId, t.position(), t.rotation().EulerAngles(), body->velocity(), body->angularVelocity()});
+        view_->Rpc("SetBallState_RPC", ToOthers(), ballView->viewId, t.position(), t.rotation().EulerAngles(),
+                   body->velocity(), body->angularVelocity());
         ++count;
     }
     int32_t shot = launcher_ ? launcher_->shotCount : 0;
-    view_->Send("TableState_RPC", ToOthers(), {shot, count, repair});
+    view_->Rpc("TableState_RPC", ToOthers(), shot, count, repair);
     ++statesSent;
     if (!repair) Log("Sent every ball's state to the other peer after a rejoin: " + std::to_string(count) + " balls");
 }

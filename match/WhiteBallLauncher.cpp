@@ -9,13 +9,20 @@
 
 namespace pool {
 namespace {
-using platform::RpcTarget;
 }  // namespace
 
 void WhiteBallLauncher::Awake() {
     view = GetComponent<NetworkView>();
     if (!POOL_ASSERT(view.Get() != nullptr, "the online cue ball needs a NetworkView")) return;
-    view->RegisterRpc<Vector3>("SetPosition_RPC", [this](Vector3 pos) { SetPosition_RPC(pos); });
+    view->RegisterRpc<Vector3>("SetPosition_RPC", [this](Vector3 pos) {
+        // Only the player on turn places the cue ball.
+        const GameManager* gm = GM ? GM.Get() : scene().FindFirst<GameManager>();
+        if (gm && !gm->ActorOwnsPlayerOnTurn(view->RpcSender())) {
+            Log("Cue ball placement refused: actor " + std::to_string(view->RpcSender()) + " does not hold the turn");
+            return;
+        }
+        SetPosition_RPC(pos);
+    });
     view->RegisterRpc<Vector3>("SendVelocity_RPC", [this](Vector3 v) { SendVelocity_RPC(v); });
     view->RegisterRpc<Vector3>("SetShotSpin_RPC", [this](Vector3 spin) { SetShotSpin_RPC(spin); });
 }
@@ -72,8 +79,8 @@ void WhiteBallLauncher::Launch(float magnitude) {
     mouseDown = false;
     Vector3 v = CalculateVelocity(magnitude);
     if (view) {
-        view->Rpc("SetShotSpin_RPC", RpcTarget::all, trickShotAdd);
-        view->Send("SendVelocity_RPC", BufferedSetter(), {v});
+        view->Rpc("SetShotSpin_RPC", ToAll(), trickShotAdd);
+        view->Rpc("SendVelocity_RPC", BufferedSetter(), v);
     }
     PlayLaunchSound();
     snappedOnBall = false;
@@ -117,7 +124,11 @@ Vector3 WhiteBallLauncher::SpinForContact() const { return IsLeader() ? shotSpin
 void WhiteBallLauncher::ConsumeSpin() { shotSpin = {}; }
 
 void WhiteBallLauncher::OnPointerUp(const PointerEventData&) {
-    if (view) view->Send("SetPosition_RPC", BufferedSetter(), {transform().position()});
+    if (players.size() <= 1) findplayerFix();
+    bool onTurn = false;
+    for (const Handle<Player>& p : players)
+        if (p && p->IsMine() && p->hasTurn) onTurn = true;
+    if (view && onTurn) view->Rpc("SetPosition_RPC", BufferedSetter(), transform().position());
     freeBall = false;
 }
 

@@ -35,6 +35,9 @@ public:
     virtual ~InputSource() = default;
     virtual InputFrame Poll() = 0;
     virtual Vector2 ScreenSize() const = 0;  // pixels
+    // The game wants typed text (an input field has the focus) or no longer
+    // does. A phone shows or hides its keyboard; a desktop needs nothing.
+    virtual void SetTextEntry(bool /*active*/) {}
 };
 
 }  // namespace pool::platform

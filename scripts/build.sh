@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Ninja, ccache when present).
+# Configures and builds (Ninja, ccache when present): into build/, or with
+# --sanitize a Debug build of the game and its tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/ (no benchmarks). Other arguments
+# go to CMake's configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-args=(-G Ninja -S . -B build -DCMAKE_BUILD_TYPE=${POOL_BUILD_TYPE:-RelWithDebInfo})
+dir=build
+args=(-DCMAKE_BUILD_TYPE=${POOL_BUILD_TYPE:-RelWithDebInfo})
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  dir=build-asan
+  # Line tables are all a sanitizer's report needs, and build faster than full debug information.
+  args=(-DCMAKE_BUILD_TYPE=Debug -DPOOL_SANITIZE=ON -DPOOL_BUILD_BENCH=OFF
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+fi
+args=(-G Ninja -S . -B "$dir" "${args[@]}")
 if command -v ccache >/dev/null; then
   args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
@@ -10,4 +22,4 @@ if [ "${CI:-}" = "true" ]; then
   args+=(-DPOOL_WERROR=ON)
 fi
 cmake "${args[@]}" "$@" >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build "$dir" -j "${POOL_JOBS:-$(nproc)}"

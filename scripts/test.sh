@@ -1,15 +1,55 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite. Display-bound tests run under
 # Xvfb when no display is present.
+#
+#   scripts/test.sh              the suite as shipped, in build/
+#   scripts/test.sh --sanitize   the suite built in Debug (POOL_ASSERT aborts, so
+#                                its death tests run) with AddressSanitizer and
+#                                UndefinedBehaviorSanitizer, in build-asan/; a
+#                                memory fault, undefined behaviour or a leak fails
+#                                the test that meets it
+#
+# POOL_JOBS limits build and test parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+dir=build
+build=()
+case "${1:-}" in
+  "") ;;
+  --sanitize)
+    dir=build-asan
+    build=(--sanitize)
+    # Leaks are checked; the only ones forgiven are inside the GL driver and
+    # D-Bus system libraries (scripts/lsan-suppressions.txt).
+    export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ;;
+  *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
+esac
 bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/build.sh "${build[@]}"
 export MESA_SHADER_CACHE_DISABLE=true
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-run=(ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600)
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s '-screen 0 1280x720x24' "${run[@]}"
-else
-  "${run[@]}"
+run=(ctest --test-dir "$dir" --output-on-failure -j "${POOL_JOBS:-$(nproc)}" --timeout 600)
+in_display() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s '-screen 0 1280x720x24' "$@"
+  else
+    "$@"
+  fi
+}
+# The browser tests (label "web") run in their own stage below.
+in_display "${run[@]}" -LE web
+
+# --- Browser stage -----------------------------------------------------------
+# The WebAssembly build (its toolchain and libraries are built once and cached
+# by setup-web.sh), then the page's tests in headless Chromium and the seeded
+# scripts in wasm under node. POOL_SKIP_WEB=1 leaves the stage out.
+# The sanitizer run leaves it out: the browser build is not sanitized.
+if [ "${POOL_SKIP_WEB:-}" != 1 ] && [ "$dir" = build ]; then
+  bash scripts/setup-web.sh
+  bash scripts/build-web.sh
+  # Chromium's software rasteriser uses every core: two tests at a time.
+  in_display "${run[@]}" -L web -j 2
 fi

@@ -106,6 +106,16 @@ std::string FormatMetrics(const ServerStats& stats, const PlayersPerLobby& playe
     Sample(out, "pool_relay_latency_seconds_sum", "", Number(h.sum, 12));
     Sample(out, "pool_relay_latency_seconds_count", "", std::to_string(h.count));
 
+    Family(out, "pool_seats_away", "gauge", "Seats held for a player whose connection dropped.");
+    Sample(out, "pool_seats_away", "", std::to_string(stats.seatsAway));
+    Family(out, "pool_rejoins_total", "counter", "Held seats taken back by their player.");
+    Sample(out, "pool_rejoins_total", "", std::to_string(stats.rejoins));
+    Family(out, "pool_seats_expired_total", "counter", "Held seats given up: their grace ran out or too much was kept.");
+    Sample(out, "pool_seats_expired_total", "", std::to_string(stats.seatsExpired));
+    ByLabel(out, "pool_rejoins_refused_total", "Rejoins refused, by reason.", "reason", stats.rejoinsRefusedByReason);
+    ByLabel(out, "pool_events_total", "Events counted for the games (a table repaired, say), by name.", "name",
+            stats.eventsByName);
+
     ByLabel(out, "pool_directory_operations_total", "Operations on the shared room directory, by operation.",
             "operation", stats.directoryOperations);
     ByLabel(out, "pool_directory_errors_total", "Failed operations on the shared room directory, by operation.",

@@ -211,9 +211,14 @@ bool ServerCore::OnCreateRoom(Connection& c, const net::CreateRoom& m) {
     std::string key = LobbyKeyFor(c);
     Lobby& lobby = lobbies_[key];
     std::string name = m.name.empty() ? "room " + std::to_string(nextRoomId_) : m.name;
-    if (lobby.roomsByName.count(name) != 0) {
-        Send(c.id, net::CreateRoomFailed{net::kGameIdAlreadyExists, "a room named \"" + name + "\" already exists"});
-        return true;
+    if (auto existing = lobby.roomsByName.find(name); existing != lobby.roomsByName.end()) {
+        if (rooms_.at(existing->second)->AnyoneConnected()) {
+            Send(c.id, net::CreateRoomFailed{net::kGameIdAlreadyExists, "a room named \"" + name + "\" already exists"});
+            return true;
+        }
+        // Every seat of that room is away (its creator's game restarted, say): the name goes to the new
+        // room, and the old one waits for its players' rejoins under no name until their grace runs out.
+        lobby.roomsByName.erase(existing);
     }
     if (rooms_.size() >= limits_.maxRooms) {
         Send(c.id, net::CreateRoomFailed{net::kServerFull, "the server has no room for another room"});
@@ -285,13 +290,14 @@ void ServerCore::RemoveSeat(Room& room, int32_t actor) {
     SendToOthers(room, actor, Share(net::PlayerLeft{actor, room.MasterActor()}), Keep::no);
     if (!room.IsEmpty()) return PublishSeats(room);
     if (directory_ != nullptr) directory_->RemoveRoom(room.Id());
-    for (auto& [key, lobby] : lobbies_) {
+    // Its name may already belong to a newer room (see OnCreateRoom), so the room is looked for by id.
+    for (auto it = lobbies_.begin(); it != lobbies_.end();) {
+        Lobby& lobby = it->second;
         auto byName = lobby.roomsByName.find(room.Name());
-        if (byName == lobby.roomsByName.end() || byName->second != room.Id()) continue;
-        lobby.roomsByName.erase(byName);
+        if (byName != lobby.roomsByName.end() && byName->second == room.Id()) lobby.roomsByName.erase(byName);
         std::erase(lobby.roomsOldestFirst, room.Id());
-        if (lobby.roomsByName.empty()) lobbies_.erase(key);
-        break;
+        if (lobby.roomsOldestFirst.empty() && lobby.roomsByName.empty()) it = lobbies_.erase(it);
+        else ++it;
     }
     rooms_.erase(room.Id());
     stats_.rooms = int64_t(rooms_.size());
@@ -308,6 +314,8 @@ void ServerCore::HoldSeat(Connection& c, Room& room) {
     SendToOthers(room, c.actor, Share(net::PlayerAway{c.actor, Milliseconds(limits_.rejoinGraceSeconds)}), Keep::no);
     c.roomId = 0;
     c.actor = 0;
+    // A room whose every seat is away takes no random joiner.
+    PublishSeats(room);
 }
 
 void ServerCore::DropExpiredSeats() {
@@ -360,6 +368,7 @@ bool ServerCore::OnRejoin(Connection& c, const net::Rejoin& m) {
     SendRoomState(c, room, member->token);
     for (const SharedBytes& bytes : away->missed) Send(c.id, bytes);
     SendToOthers(room, c.actor, Share(net::PlayerBack{c.actor}), Keep::no);
+    PublishSeats(room);
     return true;
 }
 

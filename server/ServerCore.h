@@ -101,7 +101,6 @@ private:
         TokenBucket bucket;
         uint64_t messagesIn = 0;
         double connectedAt = 0.0;
-        bool leftOnPurpose = false;
         bool awaitingDirectory = false;  // a random or reserved join is waiting for the directory's answer
     };
     // Where a seat token's seat is.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "app/pool/PageProbe.h"
+
 namespace pool::app {
 namespace {
 
@@ -26,6 +28,7 @@ void OneFrame() {
     if (!s.game->Frame(dt)) {
         emscripten_cancel_main_loop();
         int code = s.game->ExitCode();
+        SetProbedGame(nullptr);
         delete g_loop;
         g_loop = nullptr;
         emscripten_force_exit(code);
@@ -36,6 +39,7 @@ void OneFrame() {
 
 void RunBrowserLoop(std::unique_ptr<Game> game, const GameOptions& options) {
     g_loop = new LoopState{std::move(game), options.fixedDt, emscripten_get_now() - kFixedFrameTime * 1000.0};
+    SetProbedGame(g_loop->game.get());
     // 0 frames per second: the browser's animation frame paces the game.
     emscripten_set_main_loop(OneFrame, 0, 0);
 }

@@ -237,6 +237,16 @@ bool Game::SaveScreenshot(const std::string& path, std::string* error) {
     return sdl::ScreenshotWriter::WritePng(image, path, error);
 }
 
+Engine& Game::GetEngine() { return *parts_->engine; }
+
+bool Game::AdvertCloseControl(Vector2& pixel) const {
+    const Parts& p = *parts_;
+    if (!p.houseAds || !p.window || !p.houseAds->CardShown()) return false;
+    platform::Rect close = p.houseAds->CloseRect(p.window->ScreenSize());
+    pixel = {close.x + close.width / 2, close.y + close.height / 2};
+    return true;
+}
+
 void Game::Finish(int exitCode) {
     running_ = false;
     exitCode_ = exitCode;

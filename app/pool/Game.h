@@ -8,6 +8,11 @@
 #include <string>
 
 #include "app/pool/GameOptions.h"
+#include "common/Vector3.h"
+
+namespace pool {
+class Engine;
+}
 
 namespace pool::app {
 
@@ -34,6 +39,11 @@ public:
     bool Frame(float dt);
     int ExitCode() const { return exitCode_; }
     bool headless() const { return options_.headless; }
+    // The running game, for read-only questions (the browser page's probe).
+    Engine& GetEngine();
+    // Screen pixels (origin bottom-left) of the close control of the house
+    // advert in front; false when none is shown.
+    bool AdvertCloseControl(Vector2& pixel) const;
     // Milliseconds from main's start to the end of the first frame (0 before it).
     double StartupMilliseconds() const { return startupMs_; }
 

@@ -118,6 +118,7 @@ public:
     HouseAdsInput(platform::InputSource& inner, HouseAds& ads) : inner_(inner), ads_(ads) {}
     platform::InputFrame Poll() override { return ads_.FilterInput(inner_.Poll(), inner_.ScreenSize()); }
     Vector2 ScreenSize() const override { return inner_.ScreenSize(); }
+    void SetTextEntry(bool active) override { inner_.SetTextEntry(active); }
 
 private:
     platform::InputSource& inner_;

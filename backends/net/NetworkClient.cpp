@@ -315,6 +315,7 @@ private:
     void StartConnect(double timeoutSeconds);
     void Pump();
     // Taking the seat back after a drop: the first attempt, the next one after a back-off, the end.
+    void MoveToNode(const GoToNode& m);
     void StartRejoin();
     void ScheduleRejoin();
     void FinishRejoin();
@@ -423,6 +424,12 @@ private:
     std::vector<int32_t> actorsBeforeDrop_;
     std::set<int32_t> awayActors_;
     std::deque<std::vector<uint8_t>> heldWhileAway_;
+
+    // A random join answered with a seat on another node: the client moves there
+    // and presents the reservation, the game sees only its join.
+    bool moving_ = false;
+    bool quietLobbyJoin_ = false;  // the lobby is joined again on the new node without a notice
+    std::string reservation_;
 };
 
 void NetworkClient::StartConnect(double timeoutSeconds) {
@@ -535,6 +542,8 @@ void NetworkClient::Dispatch() {
 }
 
 void NetworkClient::Ended(DisconnectCause cause) {
+    moving_ = false;
+    quietLobbyJoin_ = false;
     bool dropped = cause == DisconnectCause::connectionLost || cause == DisconnectCause::serverTimeout;
     if (rejoin_ != Rejoin::none) {
         // An attempt's connection ended: try again after the back-off, unless the server refused this client.
@@ -607,6 +616,20 @@ void NetworkClient::Handle(Message& message) {
     } else if (auto* m = std::get_if<PlayerBack>(&message)) {
         awayActors_.erase(m->actor);
         if (sink_) sink_->OnPlayerBack(m->actor);
+    } else if (auto* m = std::get_if<GoToNode>(&message)) {
+        MoveToNode(*m);
+    } else if (auto* m = std::get_if<Welcome>(&message); m && moving_) {
+        moving_ = false;
+        instanceId_ = m->instanceId;
+        playersOnMaster_ = m->playersOnMaster;
+        if (currentLobby_ != nullptr) {
+            quietLobbyJoin_ = true;
+            Send(net::JoinLobby{currentLobby_->name.substr(0, kMaxNameBytes), currentLobby_->type});
+        }
+        Send(net::JoinReservedRoom{reservation_});
+        reservation_.clear();
+    } else if (std::holds_alternative<LobbyJoined>(message) && quietLobbyJoin_) {
+        quietLobbyJoin_ = false;
     } else if (auto* m = std::get_if<Welcome>(&message)) {
         instanceId_ = m->instanceId;
         playersOnMaster_ = m->playersOnMaster;
@@ -677,6 +700,26 @@ std::optional<TrafficCounters> TrafficOf(const platform::MultiplayerClient& clie
 
 namespace pool::net {
 namespace {
+
+void NetworkClient::MoveToNode(const GoToNode& m) {
+    ClientSettings target = settings_;
+    if (state_ != ClientState::joining || !ParseServerAddress(m.address, target) || target.host.empty()) {
+        LogError("net: ignored a move to node \"" + m.address.substr(0, kMaxNameBytes) + "\" while " +
+                 platform::ToString(state_));
+        if (state_ == ClientState::joining) {
+            state_ = RestState();
+            if (sink_) sink_->OnJoinRandomFailed(kNoMatchFound, "the server named a node that cannot be reached");
+        }
+        return;
+    }
+    Log("net: the oldest open room is on node " + m.address + "; moving there");
+    settings_.host = target.host;
+    settings_.port = target.port;
+    moving_ = true;
+    reservation_ = m.reservation;
+    // Opening abandons the old connection without a closed event.
+    StartConnect(settings_.connectTimeoutSeconds);
+}
 
 void NetworkClient::StartRejoin() {
     rejoin_ = Rejoin::waiting;

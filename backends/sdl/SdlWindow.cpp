@@ -2,6 +2,40 @@
 
 #include "common/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <cstring>
+
+// clang-format off
+// The page's hidden text field (web/shell.html) takes the phone's keyboard.
+EM_JS(void, pool_page_text_entry, (int active), {
+    var field = document.getElementById('text-entry');
+    if (!field) return;
+    if (active) field.focus({preventScroll: true}); else field.blur();
+});
+// clang-format on
+
+// The hidden field's text and keys, sent by the page as SDL events.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void pool_page_typed(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+    SDL_PushEvent(&event);
+}
+// 8 backspace, 13 enter, 27 escape.
+EMSCRIPTEN_KEEPALIVE void pool_page_key(int code) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code == 8 ? SDLK_BACKSPACE : code == 13 ? SDLK_RETURN : SDLK_ESCAPE;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    SDL_PushEvent(&event);
+}
+}
+#endif
+
 namespace pool::sdl {
 namespace {
 
@@ -91,6 +125,12 @@ Vector2 SdlWindow::ScreenSize() const {
     SDL_GL_GetDrawableSize(window, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
 }
+
+#if defined(__EMSCRIPTEN__)
+void SdlWindow::SetTextEntry(bool active) { pool_page_text_entry(active ? 1 : 0); }
+#else
+void SdlWindow::SetTextEntry(bool) {}  // SDL's text input is on for the window's whole life
+#endif
 
 void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
 

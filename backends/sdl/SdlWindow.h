@@ -30,6 +30,8 @@ public:
 
     platform::InputFrame Poll() override;
     Vector2 ScreenSize() const override;  // drawable pixels
+    // In a page: focuses the page's hidden text field, which opens a phone's keyboard.
+    void SetTextEntry(bool active) override;
     void SwapBuffers();
     // Makes this window's GL context current again (after another window took it).
     void MakeCurrent();

@@ -4,7 +4,17 @@
 // remote calls, and synchronisation of an observed body.
 //
 //     view->RegisterRpc<int32_t>("SetId_RPC", [this](int32_t id) { SetId(id); });
-//     view->Rpc("SetId_RPC", platform::RpcTarget::allBuffered, int32_t{1});
+//     view->Rpc("SetId_RPC", BufferedSetter(), int32_t{1});
+//
+// Every remote call is sent as view->Rpc(method, delivery, args...), where the
+// delivery is one of the forms below, always spelled by its function:
+//
+//     ToAll()                   every peer at once, this one inside the call; not kept
+//     ToOthers()                every other peer at once; not kept
+//     ToActor(actor)            one actor (this peer inside the call, if it is that actor)
+//     Buffered()                every peer, and kept by the room for later joiners, every copy in order
+//     BufferedSetter()          every peer, kept, but only the latest per view and method
+//     BufferedSetterToOthers()  as BufferedSetter, without running on this peer
 //
 // Received calls reach only registered names with the registered argument
 // types; anything else is dropped with one log line.
@@ -22,14 +32,15 @@
 
 namespace pool {
 
-// Options of a buffered call to every peer that only sets a value: the room
-// keeps the latest per view and method, so repeating it does not grow the buffer.
-inline platform::RpcSendOptions BufferedSetter(platform::RpcTarget target = platform::RpcTarget::allBuffered) {
-    platform::RpcSendOptions options;
-    options.target = target;
-    options.replaceLatest = true;
-    return options;
-}
+// The delivery forms of a remote call (see above).
+inline platform::RpcSendOptions ToAll() { return {platform::RpcTarget::all}; }
+inline platform::RpcSendOptions ToOthers() { return {platform::RpcTarget::others}; }
+inline platform::RpcSendOptions ToActor(int32_t actor) { return {platform::RpcTarget::actor, actor}; }
+inline platform::RpcSendOptions Buffered() { return {platform::RpcTarget::allBuffered}; }
+// A buffered call that only sets a value: the room keeps the latest per view
+// and method, so repeating it does not grow the buffer.
+inline platform::RpcSendOptions BufferedSetter() { return {platform::RpcTarget::allBuffered, 0, true}; }
+inline platform::RpcSendOptions BufferedSetterToOthers() { return {platform::RpcTarget::othersBuffered, 0, true}; }
 
 class RigidBody;
 
@@ -67,24 +78,14 @@ public:
     }
     bool HasRpc(std::string_view method) const { return handlers_.find(method) != handlers_.end(); }
 
+    // Sends a remote call; `delivery` is one of the forms above. Each argument
+    // is a bool, int32_t, float, std::string or Vector3, as the receiver registered.
     template <class... Args>
-    void Rpc(std::string_view method, platform::RpcTarget target, Args&&... args) {
-        platform::RpcSendOptions options;
-        options.target = target;
-        Send(method, options, Pack(std::forward<Args>(args)...));
+    void Rpc(std::string_view method, const platform::RpcSendOptions& delivery, Args&&... args) {
+        static_assert((kIsRpcType<std::remove_cvref_t<Args>> && ...),
+                      "RPC arguments are bool, int32_t, float, std::string or Vector3");
+        Send(method, delivery, Pack(std::forward<Args>(args)...));
     }
-    template <class... Args>
-    void RpcTo(std::string_view method, int32_t actor, Args&&... args) {
-        platform::RpcSendOptions options;
-        options.target = platform::RpcTarget::actor;
-        options.targetActor = actor;
-        Send(method, options, Pack(std::forward<Args>(args)...));
-    }
-    template <class... Args>
-    void RpcWith(std::string_view method, const platform::RpcSendOptions& options, Args&&... args) {
-        Send(method, options, Pack(std::forward<Args>(args)...));
-    }
-    void Send(std::string_view method, const platform::RpcSendOptions& options, std::vector<platform::RpcArg> args);
 
     // A follower that has not yet reached the owner's final state at rest.
     bool IsFollowing() const { return hasTarget_; }
@@ -100,6 +101,8 @@ public:
 
 private:
     friend class Network;
+    void Send(std::string_view method, const platform::RpcSendOptions& options, std::vector<platform::RpcArg> args);
+
     struct Handler {
         std::string signature;
         std::function<bool(const std::vector<platform::RpcArg>&)> call;
@@ -127,10 +130,10 @@ private:
     }
     template <class... Args>
     static std::vector<platform::RpcArg> Pack(Args&&... args) {
-        std::vector<platform::RpcArg> out;
-        out.reserve(sizeof...(Args));
-        (out.emplace_back(platform::RpcArg(std::forward<Args>(args))), ...);
-        return out;
+        // An initialiser list rather than emplace_back: GCC 12 warns, wrongly, that a
+        // string alternative may be read uninitialised when one-argument calls are inlined.
+        if constexpr (sizeof...(Args) == 0) return {};
+        else return std::vector<platform::RpcArg>{platform::RpcArg(std::forward<Args>(args))...};
     }
 
     std::map<std::string, Handler, std::less<>> handlers_;

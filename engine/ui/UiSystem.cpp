@@ -39,6 +39,8 @@ void UiSystem::SetFocused(InputField* field) {
     InputField* old = focused_.Get();
     focused_ = field;
     if (old && old != field && old->isFocused()) old->DeactivateInputField();
+    if ((old != nullptr) != (field != nullptr))
+        if (platform::InputSource* input = engine_->InputSource()) input->SetTextEntry(field != nullptr);
 }
 
 void UiSystem::Layout() {

@@ -78,7 +78,7 @@ TEST(BlackBallEnding, ComputerPocketingBlackEarlyPaysTheHuman) {
     EXPECT_TRUE(m.human->isWinner);
 }
 
-TEST(BlackBallEnding, BlackFirstThenSeventhStillRunsTheShootersWinStep) {
+TEST(BlackBallEnding, BlackFirstThenSeventhKeepsTheFirstEnding) {
     MiniMatch m;
     FinalGroups(m);
     ClearGroup(*m.row1, 6);
@@ -89,8 +89,34 @@ TEST(BlackBallEnding, BlackFirstThenSeventhStillRunsTheShootersWinStep) {
     EXPECT_EQ(m.Info(), "Black ball scored. Computer won!");
     m.Pocket("Red Solid");  // the seventh drops while the human still holds the turn
     m.rig->RunFrames(1);
-    EXPECT_EQ(m.Info(), "Ann won!");
-    EXPECT_EQ(m.Coins(), 1100);
+    EXPECT_EQ(m.Info(), "Black ball scored. Computer won!");
+    EXPECT_EQ(m.Coins(), 900);
+    EXPECT_FALSE(m.human->isWinner);
+}
+
+// The ended match's last shot comes to rest and hands the turn on: the
+// computer, now on turn, must not shoot under the result.
+TEST(BlackBallEnding, NoSeatShootsOnceTheMatchHasEnded) {
+    MiniMatch m;
+    FinalGroups(m);
+    m.Shoot(*m.human);
+    m.Roll();
+    m.Pocket("Black Ball");
+    m.rig->RunFrames(1);
+    ASSERT_EQ(m.Info(), "Black ball scored. Computer won!");
+    m.Settle();
+    ASSERT_TRUE(m.computer->hasTurn);
+    m.rig->RunSeconds(1.0f);
+    EXPECT_FALSE(m.computer->launched);
+    EXPECT_EQ(m.Ball("White Ball").gameObject().GetComponent<RigidBody>()->velocity(), Vector3::Zero());
+
+    // Nor the human, given the turn back.
+    m.gm->GiveNextTurn(false);
+    ASSERT_TRUE(m.human->hasTurn);
+    m.slider->SetValue(1.0f);
+    m.human->LaunchBall();
+    EXPECT_FALSE(m.human->launched);
+    EXPECT_EQ(m.Ball("White Ball").gameObject().GetComponent<RigidBody>()->velocity(), Vector3::Zero());
 }
 
 TEST(BlackBallEnding, CalledPocketDecidesUnderHoleDeclaration) {

@@ -11,7 +11,6 @@ namespace {
 
 using platform::RpcArg;
 using platform::RpcCall;
-using platform::RpcTarget;
 
 struct NetKit {
     headless::HeadlessInput input;
@@ -102,12 +101,12 @@ TEST(Network, ReceivedCallReachesItsViewWithTheStampedSender) {
 TEST(Network, CallToAllRunsOnTheSenderInsideTheSend) {
     NetKit kit;
     Player* p = MakePlayer(kit.scene(), 7)->GetComponent<Player>();
-    p->view->Rpc("SetId_RPC", RpcTarget::allBuffered, int32_t{1});
+    p->view->Rpc("SetId_RPC", Buffered(), int32_t{1});
     EXPECT_EQ(p->id, 1);
     EXPECT_EQ(p->sender, 1);
     ASSERT_EQ(kit.client.sent.size(), 1u);
     EXPECT_EQ(kit.client.sent[0].method, "SetId_RPC");
-    p->view->RpcTo("SetId_RPC", 2, int32_t{5});
+    p->view->Rpc("SetId_RPC", ToActor(2), int32_t{5});
     EXPECT_EQ(p->id, 1);  // for the other actor only
 }
 
@@ -192,6 +191,29 @@ TEST(Network, NetworkedDestructionRemovesTheWholeTreeAndUnknownCreationsAreDropp
     EXPECT_EQ(log.errors.size(), 2u);
     EXPECT_TRUE(log.Contains("no template named \"Ghost\""));
     EXPECT_TRUE(log.Contains("no network view 2001"));
+}
+
+TEST(Network, RepeatedCreationOfViewsThatExistMakesNoSecondObject) {
+    NetKit kit;
+    int built = 0;
+    kit.engine.Templates().Register("Player", [&built](Scene& s) {
+        ++built;
+        GameObject* root = s.CreateObject("Player");
+        root->AddComponent<NetworkView>();
+        return root;
+    }, 1);
+    platform::InstantiateInfo theirs;
+    theirs.templateName = "Player";
+    theirs.ownerActor = 2;
+    theirs.viewIds = {2001};
+    // A rejoin's replay brings the creation again.
+    kit.client.Incoming([theirs](platform::MultiplayerSink& s) { s.OnInstantiate(theirs); });
+    kit.Run();
+    kit.client.Incoming([theirs](platform::MultiplayerSink& s) { s.OnInstantiate(theirs); });
+    kit.Run();
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(kit.scene().FindAll<NetworkView>().size(), 1u);
+    EXPECT_NE(kit.engine.Network().FindView(2001), nullptr);
 }
 
 TEST(Network, SceneViewsAreMineOnlyOnTheMasterClient) {

@@ -46,7 +46,7 @@ TEST(OfflineRoom, RoomCreationRemoteCallsAndLeavingRunThroughTheRealOfflineBacke
     auto* view = player->GetComponent<NetworkView>();
     EXPECT_EQ(view->viewId, platform::kViewIdsPerActor + 1);
     EXPECT_TRUE(view->IsMine());
-    view->Rpc("SetId_RPC", platform::RpcTarget::allBuffered, int32_t{1});
+    view->Rpc("SetId_RPC", Buffered(), int32_t{1});
     rig.RunFrames(1);
     EXPECT_EQ(player->GetComponent<Seat>()->id, 1);
 

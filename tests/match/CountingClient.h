@@ -29,6 +29,8 @@ public:
         return it == sent.end() ? 0 : it->second;
     }
 
+    const platform::MultiplayerClient& Inner() const { return *inner_; }
+
     void SetSink(platform::MultiplayerSink* sink) override { inner_->SetSink(sink); }
     void Service() override { inner_->Service(); }
     bool ConnectUsingSettings(std::string_view v) override { return inner_->ConnectUsingSettings(v); }

@@ -82,5 +82,66 @@ TEST_F(HoleCall, WithTheCalledPocketDecidingTheBlackBallTheCalledPocketWinsAndAn
     }
 }
 
+// Outside the first lobby the black must be called, and once the shooter has
+// called a pocket the call decides the black ball, whichever player shoots.
+TEST_F(HoleCall, OutsideTheFirstLobbyTheCalledPocketDecidesTheBlackBall) {
+    struct Case {
+        int shooter;
+        int called;
+        int entered;
+        const char* text;
+        int annCoins;
+        int bobCoins;
+    };
+    const Case cases[] = {
+        {1, 3, 3, "Ann won!", 5500, 4500},
+        {1, 3, 5, "Player put black ball to wrong hole. Bob won!", 4500, 5500},
+        {2, 2, 2, "Bob won!", 4500, 5500},
+        {2, 2, 4, "Player put black ball to wrong hole. Ann won!", 5500, 4500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("shooter " + std::to_string(c.shooter) + ", pocket " + std::to_string(c.entered));
+        StartMatch(NetworkManager::lobby2);
+        GroupBallsDown(c.shooter, 7);
+        Peer& shooter = PeerOf(c.shooter);
+        Peer& opponent = PeerOf(3 - c.shooter);
+        ASSERT_TRUE(StepUntil([&] { return ShownCount(shooter) == 6; }, 1.0f)) << "the call is offered";
+        shooter.engine().MakeCurrent();
+        shooter.holes[static_cast<size_t>(c.called - 1)]->Choose();
+        ASSERT_TRUE(StepUntil([&] { return ShownCount(opponent) == 1; }, 1.0f));
+        Shoot(c.shooter);
+        // The black enters the pocket on both tables; the leader books it below.
+        if (&shooter != a.get()) {
+            shooter.engine().MakeCurrent();
+            shooter.holes[static_cast<size_t>(c.entered - 1)]->OnTriggerEnter(
+                *shooter.BallNamed("Black Ball").GetComponent<SphereCollider>());
+        }
+        a->PocketThrough(c.entered, "Black Ball");
+        ASSERT_TRUE(StepUntil([&] { return a->Info() == c.text && b->Info() == c.text; }, 1.0f))
+            << a->Info() << " / " << b->Info();
+        StepSeconds(1.0f);
+        EXPECT_EQ(a->Info(), c.text);
+        EXPECT_EQ(b->Info(), c.text);
+        EXPECT_EQ(a->Coins(), c.annCoins);
+        EXPECT_EQ(b->Coins(), c.bobCoins);
+        a.reset();
+        b.reset();
+    }
+}
+
+// In the first lobby nothing is called and the count decides, as before.
+TEST_F(HoleCall, InTheFirstLobbyTheBlackAfterSevenWinsInAnyPocket) {
+    StartMatch(NetworkManager::lobby1);
+    GroupBallsDown(1, 7);
+    StepSeconds(0.2f);
+    EXPECT_EQ(ShownCount(*a), 0);
+    Shoot(1);
+    a->PocketThrough(5, "Black Ball");
+    ASSERT_TRUE(StepUntil([&] { return a->Info() == "Ann won!" && b->Info() == "Ann won!"; }, 1.0f));
+    StepSeconds(0.5f);
+    EXPECT_EQ(a->Coins(), 4900 + 200);
+    EXPECT_EQ(b->Coins(), 4900);
+}
+
 }  // namespace
 }  // namespace pool::test

@@ -139,7 +139,7 @@ TEST_F(PlayerTurn, ShotVelocityActsOnTheLeaderOnly) {
 TEST_F(PlayerTurn, LeaderRefusesAShotVelocityFromThePeerNotOnTurn) {
     StartMatch();
     NetworkView* cueView = b->BallNamed("White Ball").GetComponent<NetworkView>();
-    cueView->Rpc("SendVelocity_RPC", platform::RpcTarget::allBuffered, Vector3{5.0f, 0.0f, 0.0f});
+    cueView->Rpc("SendVelocity_RPC", BufferedSetter(), Vector3{5.0f, 0.0f, 0.0f});
     StepSeconds(0.5f);
     EXPECT_EQ(a->Body("White Ball").velocity().x, 0.0f);
     EXPECT_FALSE(a->PlayerWithId(1)->launched);

@@ -116,17 +116,15 @@ TEST_F(Repair, OnlyTheLeadersTableIsTaken) {
     StartMatch();
     Vector3 before = Where(*a, "Blue Ball");
     NetworkView* rogue = b->repair->GetComponent<NetworkView>();
-    platform::RpcSendOptions others;
-    others.target = platform::RpcTarget::others;
     b->engine().MakeCurrent();
-    rogue->Send("SetBallState_RPC", others,
-                {a->BallNamed("Blue Ball").GetComponent<NetworkView>()->viewId, Vector3{0, 0.5f, 0}, Vector3{},
-                 Vector3{}, Vector3{}});
-    rogue->Send("TableState_RPC", others, {int32_t{5}, int32_t{1}, true});
+    rogue->Rpc("SetBallState_RPC", ToOthers(), a->BallNamed("Blue Ball").GetComponent<NetworkView>()->viewId,
+               Vector3{0, 0.5f, 0}, Vector3{}, Vector3{}, Vector3{});
+    rogue->Rpc("TableState_RPC", ToOthers(), int32_t{5}, int32_t{1}, true);
     // A hash the leader cannot read, and one sent to the follower.
-    rogue->Send("TableHash_RPC", others, {int32_t{1}, std::string("not a hash")});
+    rogue->Rpc("TableHash_RPC", ToOthers(), int32_t{1}, std::string("not a hash"));
     a->engine().MakeCurrent();
-    a->repair->GetComponent<NetworkView>()->Send("TableHash_RPC", others, {int32_t{1}, std::string("0123456789abcdef")});
+    a->repair->GetComponent<NetworkView>()->Rpc("TableHash_RPC", ToOthers(), int32_t{1},
+                                                std::string("0123456789abcdef"));
     StepSeconds(1.0f);
     EXPECT_LT((Where(*a, "Blue Ball") - before).Magnitude(), 1e-6f);
     EXPECT_EQ(a->repair->statesTaken, 0);

@@ -61,6 +61,7 @@
 #include "match/LaunchButton.h"
 #include "match/WhiteBallLauncher.h"
 #include "tests/match/CountingClient.h"
+#include "tests/net/CuttableTransport.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/SteppedPair.h"
 #include "tests/shot/HandBuiltTable.h"
@@ -103,9 +104,12 @@ struct PeerOptions {
 // One device: its runtime, profile and client, and handles into its "Game".
 class Peer : public HandBuiltTable<OnlineParts> {
 public:
-    Peer(uint16_t port, PeerOptions options) : options_(std::move(options)) {
+    // `line`: one the test can cut under the device's client (none: a plain connection).
+    Peer(uint16_t port, PeerOptions options, std::shared_ptr<net::CuttableTransport::Switch> line = nullptr)
+        : options_(std::move(options)) {
         net::ClientSettings settings;
         settings.port = port;
+        if (line) net::CuttableTransport::Install(settings, line);
         client = std::make_unique<CountingClient>(net::CreateNetworkClient(settings));
         headless::RigOptions rigOptions;
         rigOptions.physics = false;
@@ -219,7 +223,9 @@ protected:
     TwoPeers() : SteppedPair(std::chrono::microseconds(100), std::chrono::seconds(20)) {}
 
     std::unique_ptr<Peer> Connect(PeerOptions options, const platform::LobbyDescriptor& lobby) {
-        auto peer = std::make_unique<Peer>(server.Port(), std::move(options));
+        auto line = lines.find(options.name);
+        auto peer = std::make_unique<Peer>(server.Port(), std::move(options),
+                                           line == lines.end() ? nullptr : line->second);
         ConnectToLobby(*peer, lobby);
         return peer;
     }
@@ -293,7 +299,26 @@ protected:
         ASSERT_TRUE(WaitTurn(1, false));
     }
 
+    // The player pockets the first `count` balls of their group (player 1 solids,
+    // player 2 stripes) in one shot and keeps the turn; player 2 first gets the
+    // turn from a break that pockets nothing.
+    void GroupBallsDown(int playerId, int count) {
+        if (playerId == 2) {
+            Shoot(1);
+            ASSERT_TRUE(WaitResolved(1));
+            ASSERT_TRUE(WaitTurn(2, false));
+        }
+        Shoot(playerId);
+        for (int i = 0; i < count; ++i)
+            a->Pocket(BallName(static_cast<BallColor>(i), playerId == 1 ? BallKind::solid : BallKind::stripe));
+        ASSERT_TRUE(WaitResolved(playerId));
+        ASSERT_TRUE(WaitTurn(playerId, false));
+        ASSERT_TRUE(StepUntil([&] { return b->Row(playerId).scoredBalls == count; }, 1.0f));
+    }
+
     net::LoopbackServer server;
+    // Lines a test can cut, by player name; a player without one connects plainly.
+    std::map<std::string, std::shared_ptr<net::CuttableTransport::Switch>> lines;
     int roomsOpened = 0;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
-// The platform's transport with a switch a test can throw: Cut() drops the
+// The platform's transport with switches a test can throw: a cut drops the
 // connection under the client's feet (the server sees the socket close
-// without a leave, the client sees it fail), and while unreachable every
-// new connection fails at once, as on a phone with no network.
+// without a leave, the client sees it fail); a stall leaves the old socket
+// open but dead (the server only finds out by its idle time-out) while the
+// client gives up on it; and while unreachable every new connection fails at
+// once, as on a phone with no network.
 #include <memory>
 #include <vector>
 
@@ -16,10 +18,11 @@ public:
     struct Switch {
         bool unreachable = false;
         bool cutNow = false;
+        bool stallNow = false;
         int opens = 0;
     };
     CuttableTransport(std::shared_ptr<NetworkContext> context, std::shared_ptr<Switch> control)
-        : inner_(CreateTransport(std::move(context))), switch_(std::move(control)) {}
+        : context_(context), inner_(CreateTransport(std::move(context))), switch_(std::move(control)) {}
 
     void Open(const TransportOptions& options) override {
         ++switch_->opens;
@@ -40,6 +43,13 @@ public:
             inner_->Abandon();
             pending_.push_back({TransportEvent::Kind::closed, {}, TransportEnd::failed, "cut (test)"});
         }
+        if (switch_->stallNow) {
+            // The old socket stays open and is never read again; the client moves on to a new one.
+            switch_->stallNow = false;
+            stalled_.push_back(std::move(inner_));
+            inner_ = CreateTransport(context_);
+            pending_.push_back({TransportEvent::Kind::closed, {}, TransportEnd::timeout, "stalled (test)"});
+        }
         inner_->Poll(events);
         for (TransportEvent& e : pending_) events.push_back(std::move(e));
         pending_.clear();
@@ -53,7 +63,9 @@ public:
     }
 
 private:
+    std::shared_ptr<NetworkContext> context_;
     std::unique_ptr<Transport> inner_;
+    std::vector<std::unique_ptr<Transport>> stalled_;
     std::shared_ptr<Switch> switch_;
     std::vector<TransportEvent> pending_;
 };

@@ -185,8 +185,10 @@ TEST_F(NetworkClientTest, PeerThatStopsAnsweringPingsIsTakenAsGoneWithinTheIdleT
     // Bo's game freezes: its client is no longer serviced, so nothing answers the server's pings.
     std::erase(players, b.get());
     auto start = std::chrono::steady_clock::now();
+    // Away within the idle time (2 s here); its seat is held for the grace (1 s here), then given up.
+    ASSERT_TRUE(PumpUntil([&] { return a->sink.Has("away 2"); }, 5.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     ASSERT_TRUE(PumpUntil([&] { return a->client->RoomPlayerCount() == 1; }, 5.0));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     EXPECT_TRUE(a->sink.Has("left 2"));
 }
 

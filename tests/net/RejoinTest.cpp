@@ -217,3 +217,24 @@ TEST_F(RejoinTest, SilentServerIsTakenAsADropWithinTheIdleTime) {
 
 }  // namespace
 }  // namespace pool::net
+
+namespace pool::net {
+namespace {
+
+TEST_F(RejoinTest, SeatStillConnectedOnTheServerIsTriedAgainUntilTheServerLetsItGo) {
+    auto a = InRoom("Anna");
+    auto b = InRoom("Bo");
+    // Bo's client gives up on a dead route the server still holds open (its idle time-out is 2 s here).
+    b->line->stallNow = true;
+    ASSERT_TRUE(PumpUntil([&] { return b->sink.Has("reconnecting"); }));
+    EXPECT_FALSE(a->sink.Has("away 2"));
+    ASSERT_TRUE(PumpUntil([&] { return b->sink.Has("rejoined"); }, 8.0));
+    EXPECT_GT(b->line->opens, 2) << "the first attempts were refused while the old connection was open";
+    EXPECT_TRUE(a->sink.Has("away 2"));
+    EXPECT_TRUE(PumpUntil([&] { return a->sink.Has("back 2"); }));
+    EXPECT_EQ(b->client->LocalActorNumber(), 2);
+    EXPECT_FALSE(b->sink.Has("rejoinFailed SeatLost"));
+}
+
+}  // namespace
+}  // namespace pool::net

@@ -12,6 +12,8 @@
 #   stall               Bob's line forwards nothing for 15 s, closing nothing
 #   cut_past_the_grace  Bob's line is cut for 40 s, longer than his seat is held
 #   server_restart      the server is killed and started again 2 s later on its port
+#   measure_cut         Bob's line is cut for 5 s; prints how long after the line came
+#                       back the match went on (Bob holds Ann's table again)
 #   suspended           Bob's game is stopped (SIGSTOP) for 8 s, as a phone suspends an
 #                       app in the background, and then goes on
 #
@@ -90,6 +92,7 @@ pids+=("$bob_pid")
 wait_for_line "$work/ann.log" "Shot 1 under way" 40 || fail "Ann's break never started"
 case "$run" in
     cut_mid_shot) echo "cut 3" >"$work/bob.ctl" ;;
+    measure_cut) echo "cut 5" >"$work/bob.ctl" ;;
     stall) echo "stall 15" >"$work/bob.ctl" ;;
     cut_past_the_grace) echo "cut 40" >"$work/bob.ctl" ;;
     server_restart)
@@ -109,6 +112,26 @@ esac
 echo "fault_match: $run at ${SECONDS} s"
 
 deadline=$limit
+
+# Wall-clock milliseconds, polled every 10 ms, from the line coming back (the
+# proxy's cut over) to Bob's reconnection opening, Ann seeing him back and
+# Bob holding her table again (play goes on).
+if [ "$run" = measure_cut ]; then
+    t_over= t_open= t_back= t_state=
+    measure_end=$((SECONDS + 20))
+    while [ $SECONDS -lt $measure_end ] && [ -z "$t_state" ]; do
+        now=$(date +%s%3N)
+        [ -z "$t_over" ] && grep -q "cut over" "$work/proxy_bob.log" && t_over=$now
+        [ -n "$t_over" ] && [ -z "$t_open" ] && grep -q "connection 2 opened" "$work/proxy_bob.log" && t_open=$now
+        [ -n "$t_over" ] && [ -z "$t_back" ] && grep -q "Player 2 is back" "$work/ann.log" && t_back=$now
+        [ -n "$t_over" ] && [ -z "$t_state" ] && grep -q "Table set from the leader's state" "$work/bob.log" && t_state=$now
+        sleep 0.01
+    done
+    [ -n "$t_state" ] || fail "Bob never held Ann's table again after the cut"
+    echo "[ measure ] 5 s cut on loopback: the match went on $((t_state - t_over)) ms after the line came back" \
+         "(reconnection opened after $((t_open - t_over)) ms, Ann saw Bob back after $((t_back - t_over)) ms," \
+         "Bob held Ann's table $((t_state - t_open)) ms after his reconnection opened)"
+fi
 status() {  # pid name -> exit code, or fails at the time limit
     while kill -0 "$1" 2>/dev/null; do
         [ $SECONDS -ge $deadline ] && fail "$2's game still running after ${limit} s"
@@ -123,4 +146,17 @@ status "$ann_pid" Ann || ann_rc=$?
 grep -h "script passed\|script failed" "$work/ann.log" "$work/bob.log"
 [ "$bob_rc" -eq 0 ] || fail "Bob's script failed (exit $bob_rc)"
 [ "$ann_rc" -eq 0 ] || fail "Ann's script failed (exit $ann_rc)"
+# After a drop the break's rest reached Bob: his table rested as Ann's did, or
+# was repaired from hers.
+if [ "$run" = cut_mid_shot ] || [ "$run" = stall ] || [ "$run" = suspended ] || [ "$run" = measure_cut ]; then
+    hash_of() { grep "Table at rest after shot 1:" "$1" | tail -n 1 | sed 's/.*hash //'; }
+    ann_hash=$(hash_of "$work/ann.log") bob_hash=$(hash_of "$work/bob.log")
+    echo "fault_match: rest after the break: Ann ${ann_hash:-none}, Bob ${bob_hash:-none}"
+    [ -n "$ann_hash" ] || fail "Ann's table never rested after the break"
+    if [ "$ann_hash" != "$bob_hash" ]; then
+        grep -q "Table repaired from the leader's state after shot 1" "$work/bob.log" ||
+            fail "Bob's table rested apart from Ann's after the break and was not repaired"
+        echo "fault_match: Bob's table was repaired from Ann's"
+    fi
+fi
 echo "fault_match: $run passed in ${SECONDS} s"

@@ -15,6 +15,10 @@
 # has logged the room, so he joins it as player 2. Every process is stopped on
 # exit; logs stay in WORK_DIR.
 #
+# With POOL_E2E_NODES=2 the games meet across two pool-server nodes sharing a
+# lobby space through a redis-server started here: Ann on the first node, Bob
+# on the second, whose random join sends him to Ann's room on the first.
+#
 #   online_match.sh POOL POOL_SERVER WORK_DIR window ANN_SCRIPT BOB_SCRIPT
 #       as match, but each game in a 1920x1080 window under its own Xvfb
 #       (xvfb-run), so `screenshot` lines write PNGs into WORK_DIR.
@@ -49,13 +53,47 @@ wait_for_line() {
     done
 }
 
-"$server_bin" --bind 127.0.0.1 --port 0 --stats-interval 5 >"$work/server.log" 2>&1 &
-server_pid=$!
-pids+=("$server_pid")
-wait_for_line "$work/server.log" "listening on 127.0.0.1:" 10 || fail "the server did not start"
-port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)
+nodes=${POOL_E2E_NODES:-1}
+if [ "$nodes" = 1 ]; then
+    "$server_bin" --bind 127.0.0.1 --port 0 --stats-interval 5 >"$work/server.log" 2>&1 &
+    server_pid=$!
+    pids+=("$server_pid")
+    wait_for_line "$work/server.log" "listening on 127.0.0.1:" 10 || fail "the server did not start"
+    port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/server.log" | head -n 1)
+    bob_port=$port
+else
+    command -v redis-server >/dev/null || { echo "online_match: redis-server is not installed"; exit 77; }
+    # A node's public address names its port, so ports are picked before start: random, retried when taken.
+    for try in 1 2 3 4 5; do
+        redis_port=$((20000 + RANDOM % 20000))
+        redis-server --port "$redis_port" --bind 127.0.0.1 --save "" --appendonly no >"$work/redis.log" 2>&1 &
+        redis_pid=$!
+        wait_for_line "$work/redis.log" "Ready to accept connections" 5 && break
+        kill -KILL "$redis_pid" 2>/dev/null
+    done
+    pids+=("$redis_pid")
+    start_node() {  # id log -> sets node_port
+        local try
+        for try in 1 2 3 4 5; do
+            node_port=$((40000 + RANDOM % 20000))
+            "$server_bin" --bind 127.0.0.1 --port "$node_port" --stats-interval 5 --directory "redis://127.0.0.1:$redis_port" \
+                --node-id "$1" --public-address "127.0.0.1:$node_port" >"$2" 2>&1 &
+            node_pid=$!
+            wait_for_line "$2" "shares rooms through" 10 && return 0
+            kill -KILL "$node_pid" 2>/dev/null
+        done
+        return 1
+    }
+    start_node node1 "$work/server.log" || fail "the first node did not start"
+    server_pid=$node_pid port=$node_port
+    pids+=("$node_pid")
+    start_node node2 "$work/server2.log" || fail "the second node did not start"
+    server2_pid=$node_pid bob_port=$node_port
+    pids+=("$node_pid")
+fi
 
-run_player() {  # name script seed
+run_player() {  # name script seed [port]
+    local port=${4:-$port}
     if [ "$mode" = window ]; then
         # A window of its own under Xvfb, for the scripts' screenshots (written into WORK_DIR).
         cd "$work" && POOL_NO_LOCAL_SERVER=1 SDL_AUDIODRIVER=dummy exec xvfb-run -a -s '-screen 0 1920x1080x24' \
@@ -70,7 +108,9 @@ run_player ann "$ann_script" 1 &
 ann_pid=$!
 pids+=("$ann_pid")
 wait_for_line "$work/server.log" 'room ".*" created' "$limit" || fail "Ann's room never opened"
-run_player bob "$bob_script" 2 &
+# The room reaches the shared directory on the node's next turn.
+[ "$nodes" != 1 ] && sleep 0.5
+run_player bob "$bob_script" 2 "$bob_port" &
 bob_pid=$!
 pids+=("$bob_pid")
 
@@ -111,6 +151,14 @@ ann_rc=0
 [ "$mode" != kill ] && { status "$ann_pid" Ann || ann_rc=$?; }
 
 kill -TERM "$server_pid" 2>/dev/null
+if [ "$nodes" != 1 ]; then
+    kill -TERM "$server2_pid" 2>/dev/null
+    grep -q "moving there" "$work/bob.log" || fail "Bob's game was not sent to Ann's node"
+    echo "online_match: Bob connected to node2 and was sent to Ann's room on node1"
+fi
+for f in "$work/server.log" "$work/server2.log"; do
+    [ -f "$f" ] && grep -h "seats away\|room \".*\" created" "$f" | tail -n 2
+done
 grep -h "script passed\|script failed" "$work/ann.log" "$work/bob.log"
 [ "$bob_rc" -eq 0 ] || fail "Bob's script failed (exit $bob_rc)"
 [ "$ann_rc" -eq 0 ] || fail "Ann's script failed (exit $ann_rc)"

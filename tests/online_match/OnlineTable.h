@@ -97,7 +97,8 @@ protected:
         a = Connect("Ann");
         platform::RoomOptions room;
         room.maxPlayers = 2;
-        a->client->CreateRoom("Ann' Table", room);
+        // A room left by both players stays for their grace, so each match opens its own.
+        a->client->CreateRoom("Ann' Table " + std::to_string(++roomsOpened), room);
         ASSERT_TRUE(StepUntil([&] { return a->InGame(); }, 5.0f));
         StepSeconds(0.2f);
         b = Connect("Bob");
@@ -112,6 +113,7 @@ protected:
     int OnTurn() { return a->gm()->playerHasTurn; }
 
     net::LoopbackServer server{FastServerSettings()};
+    int roomsOpened = 0;
 };
 
 }  // namespace pool::test

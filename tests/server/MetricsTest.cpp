@@ -28,18 +28,28 @@ TEST(Metrics, PageCarriesEveryFamilyOnceWithItsType) {
     stats.rejectsByReason["message rate exceeded"] = 2;
     stats.directoryOperations["reserve"] = 5;
     stats.directoryErrors["reserve"] = 1;
+    stats.seatsAway = 2;
+    stats.rejoins = 4;
+    stats.rejoinsRefusedByReason["unknown or expired seat"] = 1;
+    stats.eventsByName["table repaired"] = 3;
     std::string page = FormatMetrics(stats, {{{"1.0", "Lobby1"}, 2}});
     for (const char* family :
          {"pool_connections gauge", "pool_rooms gauge", "pool_players gauge", "pool_messages_received_total counter",
           "pool_messages_sent_total counter", "pool_received_bytes_total counter", "pool_sent_bytes_total counter",
           "pool_rejects_total counter", "pool_relay_latency_seconds histogram",
-          "pool_directory_operations_total counter", "pool_directory_errors_total counter"})
+          "pool_directory_operations_total counter", "pool_directory_errors_total counter", "pool_seats_away gauge",
+          "pool_rejoins_total counter", "pool_seats_expired_total counter", "pool_rejoins_refused_total counter",
+          "pool_events_total counter"})
         EXPECT_EQ(Lines(page, std::string("# TYPE ") + family), 1) << family;
     EXPECT_NE(page.find("\npool_connections 3\n"), std::string::npos);
     EXPECT_NE(page.find("\npool_players{version=\"1.0\",lobby=\"Lobby1\"} 2\n"), std::string::npos);
     EXPECT_NE(page.find("\npool_rejects_total{reason=\"message rate exceeded\"} 2\n"), std::string::npos);
     EXPECT_NE(page.find("\npool_sent_bytes_total 480\n"), std::string::npos);
     EXPECT_NE(page.find("\npool_directory_errors_total{operation=\"reserve\"} 1\n"), std::string::npos);
+    EXPECT_NE(page.find("\npool_seats_away 2\n"), std::string::npos);
+    EXPECT_NE(page.find("\npool_rejoins_total 4\n"), std::string::npos);
+    EXPECT_NE(page.find("\npool_rejoins_refused_total{reason=\"unknown or expired seat\"} 1\n"), std::string::npos);
+    EXPECT_NE(page.find("\npool_events_total{name=\"table repaired\"} 3\n"), std::string::npos);
     EXPECT_EQ(page.back(), '\n');
 }
 

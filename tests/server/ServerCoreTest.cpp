@@ -645,3 +645,35 @@ TEST_F(ServerCoreTest, CountedEventsShowInTheStatsWithABoundedNumberOfNames) {
 
 }  // namespace
 }  // namespace pool::server
+
+namespace pool::server {
+namespace {
+
+TEST_F(HeldSeatTest, RoomWhoseEverySeatIsAwayGivesItsNameToANewRoom) {
+    a = Client();
+    Create(a, "Ann' Game");
+    net::SeatToken old = tokens[a];
+    core.OnDisconnected(a, "app restarted", now);
+    // The same player, back with a fresh game, opens its room of the same name.
+    ConnectionId again = Client();
+    Create(again, "Ann' Game");
+    EXPECT_EQ(core.Stats().rooms, 2);
+    // A name in use by someone connected is still refused.
+    ConnectionId other = Client();
+    ASSERT_TRUE(Send(other, net::CreateRoom{"Ann' Game", {2, true, true, false}}));
+    EXPECT_EQ(std::get<net::CreateRoomFailed>(outbox.Take(other).at(0)).code, net::kGameIdAlreadyExists);
+    // A joiner finds the new room; the old one's seat can still be taken back until its grace runs out.
+    EXPECT_EQ(RandomJoin(other), "Ann' Game");
+    EXPECT_EQ(core.Stats().seatsAway, 1);
+    now += 25.0;
+    core.Tick(now);
+    EXPECT_EQ(core.Stats().rooms, 1);
+    EXPECT_EQ(RefusalCode(Rejoin(old)), net::kRejoinUnknownSeat);
+    // The new room keeps its name and its lobby.
+    ConnectionId third = Client();
+    ASSERT_TRUE(Send(third, net::CreateRoom{"Ann' Game", {2, true, true, false}}));
+    EXPECT_EQ(std::get<net::CreateRoomFailed>(outbox.Take(third).at(0)).code, net::kGameIdAlreadyExists);
+}
+
+}  // namespace
+}  // namespace pool::server

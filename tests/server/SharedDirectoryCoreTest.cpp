@@ -195,9 +195,12 @@ TEST(SharedDirectoryCore, ASeatOnTheOwnNodeIsTakenAtOnceAndAFullRoomIsNotOffered
     auto failed = a.Last<net::JoinRandomFailed>(third);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->code, net::kNoMatchFound);
-    // The room leaves the directory with its last player.
+    // The room leaves the directory with its last player: dropped players' seats are held for the
+    // grace, so it goes when that runs out; while every seat is away it offers none.
     a.core.OnDisconnected(host, "test");
     a.core.OnDisconnected(joiner, "test");
+    EXPECT_EQ(state.rooms.at("a/1").freeSeats, 0);
+    a.core.Tick(60.0);
     EXPECT_EQ(state.rooms.count("a/1"), 0u);
 }
 

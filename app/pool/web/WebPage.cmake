@@ -28,7 +28,9 @@ add_dependencies(pool pool_web_fonts)
 # Options with '$' or repeated flags go through a response file: CMake mangles
 # the first and drops repeats of the second.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/web-link.rsp
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n"
+  "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\"]\n"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\"]\n")
 set(common_link -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     @${CMAKE_CURRENT_BINARY_DIR}/web-link.rsp)
 target_link_options(pool PRIVATE ${common_link} -sENVIRONMENT=web -sMINIFY_HTML=0
