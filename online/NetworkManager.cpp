@@ -1,5 +1,7 @@
 #include "online/NetworkManager.h"
 
+#include "ads/AdsManager.h"
+
 #include <string>
 
 #include "common/Log.h"
@@ -45,6 +47,10 @@ void NetworkManager::JoinStakeLobby(int stake, const platform::LobbyDescriptor& 
             label->text = kNotEnoughMoney;
         return;
     }
+    // The 100 stake's match advert is shown now, over the matchmaking overlay:
+    // the overlay's fill stands still under it, so the table opens after it.
+    if (&lobby == &lobby1)
+        if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial();
     if (platform::MultiplayerClient* client = Client()) client->JoinLobby(&lobby);
 }
 

@@ -3,8 +3,11 @@
 // and a tip.
 #include <string>
 
+#include "ads/AdsManager.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -62,6 +65,13 @@ void BuildMain(Scene& s) {
     auto* daily = managers->AddComponent<DailyReward>();
     auto* wheel = managers->AddComponent<WheelLoader>();
     auto* coinsReward = managers->AddComponent<CoinsRewardLoader>();
+    // The challenge is a computer match: its advert comes before its table.
+    coinsReward->loadScene = [](const std::string& sceneName) {
+        if (AdsManager* ads = AdsManager::instance)
+            ads->ShowInterstitialThenLoad(sceneName);
+        else if (Engine* e = Engine::Current())
+            e->Scenes().LoadScene(sceneName);
+    };
     auto* bonus = managers->AddComponent<BonusLoader>();
 
     GameObject* canvas = MakeCanvas(s, "Canvas");
