@@ -23,7 +23,17 @@ namespace {
 void Shredder::Awake() {
     view = GetComponent<NetworkView>();
     if (!POOL_ASSERT(view.Get() != nullptr, "Shredder needs a NetworkView on its object")) return;
-    view->RegisterRpc<bool>("SetWhiteBallScored_RPC", [this](bool value) { SetWhiteBallScored_RPC(value); });
+    view->RegisterRpc<bool>("SetWhiteBallScored_RPC", [this](bool value) {
+        // A pocketed cue ball hands the opponent the ball in hand: only the
+        // leader books it, and only the leader or the shooter's resolution clears it.
+        GameManager* gm = scene().FindFirst<GameManager>();
+        int32_t sender = view->RpcSender();
+        if (!gm || !(gm->ActorIsLeader(sender) || (!value && gm->ActorOwnsPlayerOnTurn(sender)))) {
+            Log("Cue-ball foul refused: actor " + std::to_string(sender) + (value ? " is not the leader" : " may not clear it"));
+            return;
+        }
+        SetWhiteBallScored_RPC(value);
+    });
     view->RegisterRpc<bool>("SetBlackBallScored_RPC", [this](bool value) {
         // The black ball ends the match; only the leader books it.
         GameManager* gm = scene().FindFirst<GameManager>();

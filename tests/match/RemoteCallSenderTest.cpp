@@ -25,6 +25,11 @@ TEST_F(RemoteCallSender, CallsThatEndPayOrMoveAreTakenOnlyFromThePeerAllowedToSe
              from.shredder->GetComponent<NetworkView>()->Rpc("SetBlackBallScored_RPC",
                                                             Buffered(), true);
          }},
+        {"a cue-ball foul booked by the peer that is not the leader",
+         [](Peer& from, Peer&) {
+             from.shredder->GetComponent<NetworkView>()->Rpc("SetWhiteBallScored_RPC",
+                                                            Buffered(), true);
+         }},
         {"a wrong-pocket win paid to itself by the peer not on turn",
          [&](Peer& from, Peer&) {
              NetworkView* own = playerView(from, 2);
@@ -57,6 +62,7 @@ TEST_F(RemoteCallSender, CallsThatEndPayOrMoveAreTakenOnlyFromThePeerAllowedToSe
         for (Peer* peer : {a.get(), b.get()}) {
             EXPECT_TRUE(peer->gm->gameStarted);
             EXPECT_FALSE(peer->shredder->blackBallScored);
+            EXPECT_FALSE(peer->shredder->whiteBallScored);
             EXPECT_EQ(peer->Coins(), 4500);
             EXPECT_EQ(peer->Info(), "");
             EXPECT_EQ(peer->BallNamed("White Ball").transform().position(), cueBall);
