@@ -181,10 +181,12 @@ TEST_F(ShortGraceTest, LeavingOrDisconnectingOnPurposeIsNoDrop) {
     auto a = InRoom("Anna");
     auto b = InRoom("Bo");
     b->client->Disconnect();
-    ASSERT_TRUE(PumpUntil([&] { return a->sink.Has("left 2"); }, 1.0)) << "without waiting for a grace";
+    // The leaving player hears of its own disconnect on a later service, which
+    // can come after the other has seen it leave.
+    ASSERT_TRUE(PumpUntil([&] { return a->sink.Has("left 2") && b->sink.Has("disconnected ClientRequest"); }, 1.0))
+        << "without waiting for a grace";
     EXPECT_FALSE(a->sink.Has("away 2"));
     EXPECT_FALSE(b->sink.Has("reconnecting"));
-    EXPECT_TRUE(b->sink.Has("disconnected ClientRequest"));
 }
 
 TEST_F(RejoinTest, RestartedServerIsReportedAndTheSeatIsNotLookedFor) {
