@@ -41,7 +41,7 @@ public:
     platform::ClipId launchSound = 0;
     Handle<SpriteRenderer> arrows;  // ball-in-hand hint
     Handle<BoxCollider> trigger;    // pick-up box, on only while this device's player holds ball in hand
-    Handle<SpriteRenderer> freeBallArea;  // the rectangle the ball in hand may go in, shown while it applies
+    Handle<SpriteRenderer> freeBallArea;  // the rectangle the ball in hand may go in; its object is active while it applies
     Handle<Text> freeBallHint;            // kBallInHandHint while this device's player holds ball in hand
     float tableXLeft = -19.5f;      // world x bounds of the cloth
     float tableXRight = 19.5f;
@@ -69,7 +69,8 @@ public:
     // spot where the cue ball would touch the first ball along the aim.
     void Update() override {
         bool ballInHand = self().LocalPlayerHasFreeBall();
-        if (freeBallArea) freeBallArea->SetEnabled(ballInHand);
+        if (SpriteRenderer* area = freeBallArea.Get(); area && area->gameObject().activeSelf() != ballInHand)
+            area->gameObject().SetActive(ballInHand);
         if (freeBallHint) freeBallHint->text = ballInHand ? kBallInHandHint : "";
         if (ballInHand) {
             if (arrows) arrows->SetEnabled(true);

@@ -343,10 +343,19 @@ void BuildBalls(Scene& s, TableParts& parts) {
     arrows->SetEnabled(false);
     parts.ballInHandArrows = arrows;
     // The rectangle the ball in hand may be carried in: the cloth inside the cushions, less a ball's radius.
-    SpriteRenderer* area = Sprite(s, "Ball In Hand Area", nullptr, {0.0f, 0.01f, 0.0f},
-                                  {2.0f * (G::kHalfLength - G::kBallRadius), 2.0f * (G::kHalfWidth - G::kBallRadius)},
-                                  "", Color::Hex(0xFFF2B0, 0.16f), -4);
-    area->SetEnabled(false);
+    const float areaX = G::kHalfLength - G::kBallRadius;
+    const float areaZ = G::kHalfWidth - G::kBallRadius;
+    const Color areaEdge = Color::Hex(0xFFE082, 0.85f);
+    SpriteRenderer* area = Sprite(s, "Ball In Hand Area", nullptr, {0.0f, 0.01f, 0.0f}, {2.0f * areaX, 2.0f * areaZ},
+                                  "", Color::Hex(0xFFF2B0, 0.14f), -4);
+    // A frame round it, so its edge reads against the cloth.
+    constexpr float kEdge = 0.12f;  // units
+    GameObject* areaObject = &area->gameObject();
+    Sprite(s, "Area Edge Up", areaObject, {0.0f, 0.001f, areaZ}, {2.0f * areaX, kEdge}, "", areaEdge, -3);
+    Sprite(s, "Area Edge Down", areaObject, {0.0f, 0.001f, -areaZ}, {2.0f * areaX, kEdge}, "", areaEdge, -3);
+    Sprite(s, "Area Edge Left", areaObject, {-areaX, 0.001f, 0.0f}, {kEdge, 2.0f * areaZ}, "", areaEdge, -3);
+    Sprite(s, "Area Edge Right", areaObject, {areaX, 0.001f, 0.0f}, {kEdge, 2.0f * areaZ}, "", areaEdge, -3);
+    areaObject->SetActive(false);
     parts.ballInHandArea = area;
     parts.pickUpBox = pickUp;
 

@@ -17,14 +17,14 @@ TEST(BallInHand, TheHintAndTheAllowedAreaShowWhileTheHumanHoldsBallInHand) {
     ASSERT_NE(human, nullptr);
     WhiteBallLauncherAI& l = t.Launcher();
     ASSERT_TRUE(l.freeBallArea && l.freeBallHint);
-    EXPECT_FALSE(l.freeBallArea->enabled());
+    EXPECT_FALSE(l.freeBallArea->gameObject().activeSelf());
     EXPECT_EQ(l.freeBallHint->text, "");
 
     human->freeBall = true;
     t.rig->RunFrames(1);
     EXPECT_EQ(l.freeBallHint->text, "Ball in hand: drag the cue ball");
     EXPECT_EQ(l.freeBallHint->gameObject().name, "Ball In Hand Text");
-    ASSERT_TRUE(l.freeBallArea->enabled());
+    ASSERT_TRUE(l.freeBallArea->gameObject().activeSelf());
     Vector3 centre = l.freeBallArea->transform().position();
     Vector2 size = l.freeBallArea->size;
     EXPECT_NEAR(centre.x - size.x / 2, l.tableXLeft, 1e-3f);
@@ -35,7 +35,7 @@ TEST(BallInHand, TheHintAndTheAllowedAreaShowWhileTheHumanHoldsBallInHand) {
 
     human->freeBall = false;
     t.rig->RunFrames(1);
-    EXPECT_FALSE(l.freeBallArea->enabled());
+    EXPECT_FALSE(l.freeBallArea->gameObject().activeSelf());
     EXPECT_EQ(l.freeBallHint->text, "");
 }
 

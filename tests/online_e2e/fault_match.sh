@@ -154,7 +154,8 @@ if [ "$run" = cut_mid_shot ] || [ "$run" = stall ] || [ "$run" = suspended ] || 
     echo "fault_match: rest after the break: Ann ${ann_hash:-none}, Bob ${bob_hash:-none}"
     [ -n "$ann_hash" ] || fail "Ann's table never rested after the break"
     if [ "$ann_hash" != "$bob_hash" ]; then
-        grep -q "Table repaired from the leader's state after shot 1" "$work/bob.log" ||
+        # Repaired after his own rest, or set from Ann's state when his seat came back after hers.
+        grep -qE "Table (repaired from the leader's state after|set from the leader's state at) shot 1" "$work/bob.log" ||
             fail "Bob's table rested apart from Ann's after the break and was not repaired"
         echo "fault_match: Bob's table was repaired from Ann's"
     fi
