@@ -66,7 +66,7 @@ AssetLibrary::AssetLibrary() {
     const size_t kWorkers = 4;
     std::vector<std::future<std::vector<std::pair<std::string, platform::Image>>>> workers;
     for (size_t w = 0; w < kWorkers; ++w)
-        workers.push_back(std::async(kWorkerLaunch, [&jobs, w, kWorkers] {
+        workers.push_back(std::async(kWorkerLaunch, [&jobs, w] {
             std::vector<std::pair<std::string, platform::Image>> done;
             for (size_t i = w; i < jobs.size(); i += kWorkers) done.push_back({jobs[i].first, jobs[i].second()});
             return done;

@@ -107,10 +107,18 @@ build_lib() {  # build_lib NAME SRC_GLOB CMAKE_ARGS...
   cmake --install "$cache/build-$name" >>"$cache/build-$name.log"
   touch "$cache/.built-$name"
 }
-build_lib sdl2 'libsdl2-2*/' -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# The two are independent, and their configure steps (hundreds of one-file
+# emcc checks, one at a time) take longer than their builds: run them side by side.
+build_lib sdl2 'libsdl2-2*/' -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &
+sdl_pid=$!
 build_lib bullet 'bullet-3*/' -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
   -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
-  -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF
+  -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF &
+bullet_pid=$!
+status=0
+wait $sdl_pid || { echo "setup-web: SDL2 failed, see $cache/build-sdl2.log" >&2; status=1; }
+wait $bullet_pid || { echo "setup-web: Bullet failed, see $cache/build-bullet.log" >&2; status=1; }
+[ $status -eq 0 ] || exit 1
 
 # --- playwright-core for the browser tests -----------------------------------
 if [ ! -d "$cache/npm/node_modules/playwright-core" ]; then
