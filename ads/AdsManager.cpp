@@ -33,10 +33,28 @@ void AdsManager::Start() {
     RequestInterstitial();
 }
 
+bool AdsManager::AdvertInFront() {
+    auto* sdk = engine().Ads().banner;
+    return sdk && sdk->IsShowingFullScreen();
+}
+
+void AdsManager::ShowInterstitialThenLoad(const std::string& sceneName) {
+    ShowInterstitial();
+    sceneAfterAdvert_ = sceneName;
+    if (!AdvertInFront()) {
+        sceneAfterAdvert_.clear();
+        engine().Scenes().LoadScene(sceneName);
+    }
+}
+
 void AdsManager::Update() {
     // The game stands still while a full-screen advert is in front.
-    auto* sdk = engine().Ads().banner;
-    bool inFront = sdk && sdk->IsShowingFullScreen();
+    bool inFront = AdvertInFront();
+    if (!inFront && !sceneAfterAdvert_.empty()) {
+        std::string next = std::move(sceneAfterAdvert_);
+        sceneAfterAdvert_.clear();
+        engine().Scenes().LoadScene(next);
+    }
     if (inFront && !pausedGame_) {
         timeScaleBeforeAdvert_ = engine().Time().timeScale;
         engine().SetTimeScale(0.0f);

@@ -25,6 +25,12 @@ public:
     // Shows the loaded interstitial, or logs "Interstitial is not ready yet";
     // either way a fresh one starts loading.
     void ShowInterstitial();
+    // The interstitial of a match, asked for before its table opens: shown
+    // over the screen the player is on, and `sceneName` loaded once no
+    // advert is in front (at once when none could be shown).
+    void ShowInterstitialThenLoad(const std::string& sceneName);
+    // True while a full-screen advert is in front.
+    bool AdvertInFront();
     // Replaces the interstitial with a new one and starts loading it.
     void RequestInterstitial();
     // Replaces the banner with a standard banner at the top and starts loading it.
@@ -43,6 +49,7 @@ private:
     platform::BannerInterstitialSdk* Sdk();
     bool reportedMissing_ = false;
     bool pausedGame_ = false;
+    std::string sceneAfterAdvert_;  // loaded once the advert in front is closed
     float timeScaleBeforeAdvert_ = 1.0f;
 };
 

@@ -1,5 +1,7 @@
 #include "computer/AILoader.h"
 
+#include "ads/AdsManager.h"
+
 #include "computer/GameManagerAI.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -27,7 +29,11 @@ void AILoader::LoadAIWage(int stake, bool lowestStake) {
     }
     if (lowestStake) engine().Settings().SetInt(SavedData::CATEGORY_KEY, 1);
     GameManagerAI::wageAI = stake;
-    engine().Scenes().LoadScene("AI");
+    // The match's advert comes before its table, so it never covers a turn.
+    if (AdsManager* ads = AdsManager::instance)
+        ads->ShowInterstitialThenLoad("AI");
+    else
+        engine().Scenes().LoadScene("AI");
 }
 
 }  // namespace pool

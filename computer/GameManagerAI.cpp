@@ -16,12 +16,9 @@ constexpr const char* kLobbyScene = "AI Lobby";
 constexpr const char* kRewardScene = "RewardCoinsScene";
 }  // namespace
 
-void GameManagerAI::Start() {
-    SetupWhenJoined();
-    // Without the advert manager (a match opened straight from a tool or a
-    // test, without the consent screen) there is simply no advert.
-    if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial();
-}
+// The match's advert was shown before the table opened (AILoader, the reward
+// gate), so none covers the table once a turn is under way.
+void GameManagerAI::Start() { SetupWhenJoined(); }
 
 void GameManagerAI::SetupWhenJoined() {
     wage = wageAI;

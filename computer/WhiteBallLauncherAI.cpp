@@ -54,6 +54,10 @@ void WhiteBallLauncherAI::LaunchAI(Vector3 velocity) {
     PlayLaunchSound();
 }
 
-void WhiteBallLauncherAI::OnPointerUp(const PointerEventData&) { freeBall = false; }
+void WhiteBallLauncherAI::OnPointerUp(const PointerEventData&) {
+    bool carried = freeBall;
+    freeBall = false;
+    if (carried) BringAimToBall(cueObject.Get());
+}
 
 }  // namespace pool

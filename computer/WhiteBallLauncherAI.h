@@ -13,8 +13,6 @@ class PlayerAI;
 
 class WhiteBallLauncherAI : public CueBallAim<WhiteBallLauncherAI> {
 public:
-    static constexpr float kGhostOffset = 0.2f;  // units towards -z from a ball the aim meets
-
     void Start() override;
     void OnPointerUp(const PointerEventData& data) override;
 
@@ -32,7 +30,6 @@ public:
 private:
     friend class CueBallAim<WhiteBallLauncherAI>;
     void BeforeAimStep();
-    Vector3 GhostAt(Vector3 ballPosition) const { return ballPosition - Vector3{0.0f, 0.0f, kGhostOffset}; }
 
     Handle<GameManagerAI> GMAI;
     // The seats and the cue, found once: the scene never adds or removes them.

@@ -39,8 +39,8 @@ void GameManager::SetupWhenJoined() {
 
     platform::MultiplayerClient* client = engine().Network().Client();
     const platform::LobbyDescriptor* lobby = client ? client->CurrentLobby() : nullptr;
+    // The 100 stake's advert was shown over the matchmaking overlay (NetworkManager).
     if (lobby == &NetworkManager::lobby1) {
-        if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial();
         wage = wage1;
     } else if (lobby == &NetworkManager::lobby2) {
         wage = wage2;

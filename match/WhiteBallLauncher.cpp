@@ -124,12 +124,14 @@ Vector3 WhiteBallLauncher::SpinForContact() const { return IsLeader() ? shotSpin
 void WhiteBallLauncher::ConsumeSpin() { shotSpin = {}; }
 
 void WhiteBallLauncher::OnPointerUp(const PointerEventData&) {
+    bool carried = freeBall;
     if (players.size() <= 1) findplayerFix();
     bool onTurn = false;
     for (const Handle<Player>& p : players)
         if (p && p->IsMine() && p->hasTurn) onTurn = true;
     if (view && onTurn) view->Rpc("SetPosition_RPC", BufferedSetter(), transform().position());
     freeBall = false;
+    if (carried) BringAimToBall(player && player->cue ? player->cue.Get() : scene().FindWithTag("Cue"));
 }
 
 }  // namespace pool

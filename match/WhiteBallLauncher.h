@@ -31,8 +31,6 @@ public:
     // Shots launched in this match, as every peer sees them (each "SendVelocity_RPC").
     int32_t shotCount = 0;
 
-    static constexpr float kGhostOffset = 0.2f;  // units towards +z from a ball the aim meets
-
     void Awake() override;
     void Start() override;
     void OnPointerUp(const PointerEventData& data) override;
@@ -57,7 +55,6 @@ public:
 private:
     friend class CueBallAim<WhiteBallLauncher>;
     void BeforeAimStep();
-    Vector3 GhostAt(Vector3 ballPosition) const { return ballPosition + Vector3{0.0f, 0.0f, kGhostOffset}; }
     bool IsLeader() const;
 
     Handle<NetworkView> view;

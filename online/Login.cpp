@@ -14,17 +14,47 @@
 
 namespace pool {
 
+namespace {
+
+// A name the player can be known by has at least one character that is not a
+// blank or a control character.
+bool HasVisibleCharacter(const std::string& name) {
+    for (unsigned char c : name)
+        if (c > 0x20 && c != 0x7F) return true;
+    return false;
+}
+
+}  // namespace
+
 void Login::Start() {
-    if (InputField* field = usernameInput.Get()) field->SetText(SavedData::GetUsername());
+    InputField* field = usernameInput.Get();
+    if (!field) return;
+    field->SetText(SavedData::GetUsername());
+    std::string problem = NetworkManager::TakeConnectionProblem();
+    if (Text* error = errorUI.Get(); error && !problem.empty()) error->text = problem;
+    // The player can type at once, and Enter presses the button last used.
+    field->ActivateInputField();
+    Handle<Login> self = this;
+    field->onValueChanged.push_back([self](const std::string& name) {
+        if (!self || !HasVisibleCharacter(name)) return;
+        if (Text* error = self->errorUI.Get())
+            if (error->text == kEnterName) error->text.clear();
+    });
+    field->onSubmit.push_back([self](const std::string&) {
+        if (self) self->LoginToMaster(lastUsedOffline);
+    });
 }
 
 void Login::LoginToMaster(bool offline) {
     InputField* field = usernameInput.Get();
     if (!POOL_ASSERT(field != nullptr, "Login needs its name field")) return;
-    // Only the empty name is refused; any other text, blanks included, is the player's choice.
+    lastUsedOffline = offline;
+    // A name of blanks is no name: refused like the empty one. Anything else
+    // is the player's choice and is stored as typed.
     const std::string name = field->text();
-    if (name.empty()) {
+    if (!HasVisibleCharacter(name)) {
         if (Text* error = errorUI.Get()) error->text = kEnterName;
+        field->ActivateInputField();
         return;
     }
     if (SavedData::GetFirstLogin() == 0) {

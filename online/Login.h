@@ -1,9 +1,12 @@
 #pragma once
 // The login screen: the typed name is stored; the first login grants the
 // starting coins and puts cue 1 in use; then the game goes offline to
-// "Main" at once, or online through the service.
+// "Main" at once, or online through the service. The name field has the
+// focus when the screen opens, Enter presses the button last used (Play
+// Offline at first), and a name with nothing but blanks is refused.
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/StaticState.h"
 
 namespace pool {
 
@@ -24,6 +27,12 @@ public:
     void DeleteAll();
 
     void Start() override;
+
+private:
+    // The button the player last pressed this run; Enter presses it (Play Offline at first).
+    static inline bool lastUsedOffline = true;
+    static inline const bool kResetRegistered =
+        StaticState::Register([] { lastUsedOffline = true; });
 };
 
 }  // namespace pool

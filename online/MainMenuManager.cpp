@@ -1,7 +1,10 @@
 #include "online/MainMenuManager.h"
 
+#include <string>
+
 #include "ads/AdsManager.h"
 #include "common/Log.h"
+#include "common/Utf8.h"
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
 
@@ -17,7 +20,13 @@ void MainMenuManager::Start() {
 void MainMenuManager::Update() {
     Text* label = playerNameUI.Get();
     platform::MultiplayerClient* client = engine().MultiplayerClient();
-    if (label && client) label->text = client->LocalPlayerName();
+    if (!label || !client) return;
+    // Set (and so fit) only when the name changes: a long name costs its fit once, not every frame.
+    std::string name = client->LocalPlayerName();
+    if (hasShownName_ && name == shownName_) return;
+    hasShownName_ = true;
+    shownName_ = name;
+    label->text = SanitizedForDisplay(name, kMaxShownCharacters);
 }
 
 }  // namespace pool

@@ -1,5 +1,7 @@
 #include "online/NetworkManager.h"
 
+#include "ads/AdsManager.h"
+
 #include <string>
 
 #include "common/Log.h"
@@ -22,7 +24,9 @@ platform::MultiplayerClient* NetworkManager::Client() const {
     return client;
 }
 
-bool NetworkManager::InMatchScene() const { return engine().Scenes().ActiveSceneName() == "Game"; }
+bool NetworkManager::InMatchScene() const {
+    return engine().Scenes().ActiveSceneName() == "Game";
+}
 
 void NetworkManager::ConnectToMasterServer() {
     platform::MultiplayerClient* client = Client();
@@ -39,18 +43,35 @@ void NetworkManager::JoinStakeLobby(int stake, const platform::LobbyDescriptor& 
     if (SavedData::GetCoins() < stake) {
         GameObject* error = scene().FindWithTag("ErrorUI");
         Text* label = error ? error->GetComponent<Text>() : nullptr;
-        if (POOL_ASSERT(label != nullptr, "the stake scene needs a Text tagged \"ErrorUI\"")) label->text = kNotEnoughMoney;
+        if (POOL_ASSERT(label != nullptr, "the stake scene needs a Text tagged \"ErrorUI\""))
+            label->text = kNotEnoughMoney;
         return;
     }
+    // The 100 stake's match advert is shown now, over the matchmaking overlay:
+    // the overlay's fill stands still under it, so the table opens after it.
+    if (&lobby == &lobby1)
+        if (AdsManager* ads = AdsManager::instance) ads->ShowInterstitial();
     if (platform::MultiplayerClient* client = Client()) client->JoinLobby(&lobby);
 }
 
-void NetworkManager::JoinLobby1() { JoinStakeLobby(100, lobby1); }
-void NetworkManager::JoinLobby2() { JoinStakeLobby(500, lobby2); }
-void NetworkManager::JoinLobby3() { JoinStakeLobby(1000, lobby3); }
-void NetworkManager::JoinLobby4() { JoinStakeLobby(5000, lobby4); }
-void NetworkManager::JoinLobby5() { JoinStakeLobby(20000, lobby5); }
-void NetworkManager::JoinLobby6() { JoinStakeLobby(50000, lobby6); }
+void NetworkManager::JoinLobby1() {
+    JoinStakeLobby(100, lobby1);
+}
+void NetworkManager::JoinLobby2() {
+    JoinStakeLobby(500, lobby2);
+}
+void NetworkManager::JoinLobby3() {
+    JoinStakeLobby(1000, lobby3);
+}
+void NetworkManager::JoinLobby4() {
+    JoinStakeLobby(5000, lobby4);
+}
+void NetworkManager::JoinLobby5() {
+    JoinStakeLobby(20000, lobby5);
+}
+void NetworkManager::JoinLobby6() {
+    JoinStakeLobby(50000, lobby6);
+}
 
 void NetworkManager::JoinRandomRoom() {
     if (platform::MultiplayerClient* client = Client()) client->JoinRandomRoom();
@@ -68,7 +89,8 @@ void NetworkManager::CreateRoom() {
 std::string NetworkManager::RoomName(std::string_view playerName) {
     // The name is cut before the suffix is added, at a character boundary, so
     // the room name always ends with the suffix and is well-formed text.
-    return std::string(Utf8Prefix(playerName, platform::kMaxServiceNameBytes - kRoomSuffix.size())) +
+    return std::string(
+               Utf8Prefix(playerName, platform::kMaxServiceNameBytes - kRoomSuffix.size())) +
            std::string(kRoomSuffix);
 }
 
@@ -81,11 +103,49 @@ void NetworkManager::OnConnectedToMaster() {
     if (!InMatchScene()) engine().Scenes().LoadScene("Main");
 }
 
-void NetworkManager::OnDisconnected(platform::DisconnectCause) {
-    if (!InMatchScene()) engine().Scenes().LoadScene("Login");
+namespace {
+
+// Why the connection ended, in the player's words.
+const char* CauseInWords(platform::DisconnectCause cause) {
+    switch (cause) {
+        case platform::DisconnectCause::serverTimeout:
+            return "the server did not answer in time";
+        case platform::DisconnectCause::connectionLost:
+            return "the connection failed or was lost";
+        case platform::DisconnectCause::refused:
+            return "the server refused the connection";
+        case platform::DisconnectCause::versionMismatch:
+            return "the server runs another version of the game";
+        case platform::DisconnectCause::kicked:
+            return "the server closed the connection";
+        default:
+            return "no reason was given";
+    }
 }
 
-void NetworkManager::OnJoinRandomFailed(int16_t, std::string_view) { CreateRoom(); }
+}  // namespace
+
+void NetworkManager::OnDisconnected(platform::DisconnectCause cause) {
+    if (InMatchScene()) return;
+    // A disconnection the player asked for needs no word; any other one is
+    // told on the login screen, which keeps the typed name.
+    if (cause != platform::DisconnectCause::clientRequest) {
+        bool connecting = engine().Scenes().ActiveSceneName() == "Login";
+        connectionProblem =
+            std::string(connecting ? kCannotReach : kLost) + " (" + CauseInWords(cause) + ").";
+    }
+    engine().Scenes().LoadScene("Login");
+}
+
+std::string NetworkManager::TakeConnectionProblem() {
+    std::string problem = std::move(connectionProblem);
+    connectionProblem.clear();
+    return problem;
+}
+
+void NetworkManager::OnJoinRandomFailed(int16_t, std::string_view) {
+    CreateRoom();
+}
 
 void NetworkManager::OnJoinedRoom() {
     Loading* loading = scene().FindFirst<Loading>();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/StaticState.h"
 #include "platform/Multiplayer.h"
 
 namespace pool {
@@ -16,12 +17,18 @@ class NetworkManager : public Component {
 public:
     // The stake lobbies, one per stake, alive for the whole run; matches
     // compare the client's current lobby with them by identity.
-    static inline const platform::LobbyDescriptor lobby1{"Lobby1", platform::LobbyType::sqlFilter};  // stake 100
-    static inline const platform::LobbyDescriptor lobby2{"Lobby2", platform::LobbyType::sqlFilter};  // stake 500
-    static inline const platform::LobbyDescriptor lobby3{"Lobby3", platform::LobbyType::sqlFilter};  // stake 1000
-    static inline const platform::LobbyDescriptor lobby4{"Lobby4", platform::LobbyType::sqlFilter};  // stake 5000
-    static inline const platform::LobbyDescriptor lobby5{"Lobby5", platform::LobbyType::sqlFilter};  // stake 20000
-    static inline const platform::LobbyDescriptor lobby6{"Lobby6", platform::LobbyType::sqlFilter};  // stake 50000
+    static inline const platform::LobbyDescriptor lobby1{
+        "Lobby1", platform::LobbyType::sqlFilter};  // stake 100
+    static inline const platform::LobbyDescriptor lobby2{
+        "Lobby2", platform::LobbyType::sqlFilter};  // stake 500
+    static inline const platform::LobbyDescriptor lobby3{
+        "Lobby3", platform::LobbyType::sqlFilter};  // stake 1000
+    static inline const platform::LobbyDescriptor lobby4{
+        "Lobby4", platform::LobbyType::sqlFilter};  // stake 5000
+    static inline const platform::LobbyDescriptor lobby5{
+        "Lobby5", platform::LobbyType::sqlFilter};  // stake 20000
+    static inline const platform::LobbyDescriptor lobby6{
+        "Lobby6", platform::LobbyType::sqlFilter};  // stake 50000
 
     static constexpr std::string_view kGameVersion = "1.0";
     static constexpr std::string_view kRoomSuffix = "' Game";
@@ -49,10 +56,20 @@ public:
 
     void OnConnectedToMaster() override;
     void OnDisconnected(platform::DisconnectCause cause) override;
+
+    // What the login screen shows after the connection failed or was lost
+    // outside a match ("Could not reach the game server (<reason>)"); taken
+    // (and cleared) by the login screen when it starts.
+    static std::string TakeConnectionProblem();
+    static constexpr std::string_view kCannotReach = "Could not reach the game server";
+    static constexpr std::string_view kLost = "Lost the connection to the game server";
     void OnJoinRandomFailed(int16_t code, std::string_view message) override;
     void OnJoinedRoom() override;
 
 private:
+    static inline std::string connectionProblem;
+    static inline const bool kProblemResetRegistered =
+        StaticState::Register([] { connectionProblem.clear(); });
     void JoinStakeLobby(int stake, const platform::LobbyDescriptor& lobby);
     // The client, or nullptr with a log line.
     platform::MultiplayerClient* Client() const;

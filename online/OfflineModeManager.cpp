@@ -1,6 +1,7 @@
 #include "online/OfflineModeManager.h"
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace pool {
@@ -16,11 +17,13 @@ void OfflineModeManager::Start() {
 void OfflineModeManager::DisableButtons() {
     for (const Handle<Button>& button : buttonsToDisable)
         if (Button* b = button.Get()) b->SetInteractable(false);
+    if (GameObject* hint = offlineHint.Get()) hint->SetActive(true);
 }
 
 void OfflineModeManager::EnableButtons() {
     for (const Handle<Button>& button : buttonsToDisable)
         if (Button* b = button.Get()) b->SetInteractable(true);
+    if (GameObject* hint = offlineHint.Get()) hint->SetActive(false);
 }
 
 }  // namespace pool

@@ -128,6 +128,11 @@ public:
     // contains the origin is skipped. maxDistance < 0 means unlimited.
     virtual std::optional<RayHit> RayCast(Vector3 origin, Vector3 direction,
                                           float maxDistance = -1.0f) const = 0;
+    // First enabled, non-trigger collider met by a sphere of `radius` swept
+    // from `origin` along `direction`; colliders containing the origin are
+    // skipped. The hit's distance is how far the sphere's centre travelled.
+    virtual std::optional<RayHit> SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                             float maxDistance = -1.0f) const = 0;
 
     // Hash of every body's pose and velocity, for determinism checks.
     virtual uint64_t StateHash() const = 0;

@@ -74,9 +74,13 @@ void Bonus_Script::UpdateImages() {
     After(tempSpeed, [this] {
         Log("Count" + std::to_string(count));
         int n = static_cast<int>(shown_.size());
-        if (n > 0) {
+        if (n > 0 && !AllSprites.empty()) {
             for (int i = 0; i + 1 < n; ++i) Show(i, shown_[static_cast<size_t>(i + 1)]);
-            Show(n - 1, shown_[static_cast<size_t>(count % n)]);
+            // The new cell is drawn from the whole set of symbols, so every one
+            // of them (the top prize too) can reach the win line; refilling
+            // from the cells on show would narrow the reel to a few values.
+            int symbol = engine().Random().Range(0, static_cast<int32_t>(AllSprites.size()));
+            Show(n - 1, AllSprites[static_cast<size_t>(symbol)]);
             count = (count + 1) % n;
         }
         check = false;

@@ -14,7 +14,10 @@ void CoinsRewardLoader::loadRerardsPanel() {
         if (ErrorPanel) ErrorPanel->SetActive(true);
         return;
     }
-    engine().Scenes().LoadScene("RewardCoinsScene");
+    if (loadScene)
+        loadScene("RewardCoinsScene");
+    else
+        engine().Scenes().LoadScene("RewardCoinsScene");
     SavedData::SaveLastDayCoinsReward(today);
 }
 

@@ -16,6 +16,7 @@
 #include "computer/ShredderAI.h"
 #include "computer/SpinController.h"
 #include "computer/TableAI.h"
+#include "computer/TurnNoticesAI.h"
 #include "computer/WhiteBallLauncherAI.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -25,6 +26,7 @@
 #include "profile/Bank.h"
 #include "scenes/table/ShotInput.h"
 #include "scenes/ui/Art.h"
+#include "scenes/ui/LeaveQuestionPopup.h"
 #include "shot/CueSpinBackgroundController.h"
 
 namespace pool::scenes {
@@ -76,10 +78,10 @@ ComputerMatchParts AttachComputerMatch(Scene& s, const table::TableParts& parts,
     gm->holeDeclaration = options.holeDeclaration;
     out.gm = gm;
     Handle<GameManagerAI> gmHandle = gm;
-    if (parts.leaveButton)
-        parts.leaveButton->AddListener([gmHandle] {
-            if (gmHandle) gmHandle->LeaveGame();
-        });
+    // Leaving gives up the stake, so the Leave button and the back key ask first.
+    ui::AttachLeaveQuestion(parts.canvas, parts.leaveButton, [gmHandle] {
+        if (gmHandle) gmHandle->LeaveGame();
+    });
 
     TableAI* tableRules = parts.table->AddComponent<TableAI>();
     tableRules->blueTable = table::ClothMaterial(table::Cloth::blue);
@@ -88,6 +90,7 @@ ComputerMatchParts AttachComputerMatch(Scene& s, const table::TableParts& parts,
 
     s.CreateObject("Kind Menu")->AddComponent<KindMenuAI>();
     parts.catcher->AddComponent<ShredderAI>();
+    s.CreateObject("Turn Notices")->AddComponent<TurnNoticesAI>();
 
     for (int i = 0; i < 6; ++i) {
         if (!parts.pockets[static_cast<size_t>(i)]) continue;

@@ -19,6 +19,7 @@
 #include "match/Player.h"
 #include "match/PlayerProperties.h"
 #include "match/Shredder.h"
+#include "match/TurnNoticesOnline.h"
 #include "match/MatchReconnect.h"
 #include "match/Table.h"
 #include "match/TableRepair.h"
@@ -30,6 +31,7 @@
 #include "scenes/table/ShotInput.h"
 #include "scenes/table/TableBuilder.h"
 #include "scenes/ui/Art.h"
+#include "scenes/ui/LeaveQuestionPopup.h"
 #include "scenes/ui/Widgets.h"
 #include "match/Ball.h"
 #include "match/BallUITexture.h"
@@ -205,7 +207,8 @@ void BuildGame(Scene& s) {
     GameManager* gm = manager->AddComponent<GameManager>();
     gm->wageUI = parts.prize;
     Handle<GameManager> gmHandle = gm;
-    parts.leaveButton->AddListener([gmHandle] {
+    // Leaving gives up the stake, so the Leave button and the back key ask first.
+    ui::AttachLeaveQuestion(parts.canvas, parts.leaveButton, [gmHandle] {
         if (gmHandle) gmHandle->LeaveGame();
     });
 
@@ -218,6 +221,7 @@ void BuildGame(Scene& s) {
     AttachKindMenu(s, parts);
     AddView(parts.catcher, viewId::kShredder);
     parts.catcher->AddComponent<Shredder>();
+    s.CreateObject("Turn Notices")->AddComponent<TurnNoticesOnline>();
     for (int i = 0; i < 6; ++i) {
         GameObject* pocket = parts.pockets[static_cast<size_t>(i)];
         AddView(pocket, viewId::kFirstPocket + i);

@@ -32,7 +32,7 @@ void BuildLogin(Scene& s) {
     GameObject* canvas = MakeCanvas(s, "Canvas");
     MakeImage(canvas, "Logo Ball", {{-520, -150}, {150, 150}, {0.5f, 1.0f}}, Color::White(), "icon_ball_8")->raycastTarget =
         false;
-    Text* title = MakeLabel(canvas, "Game Title", "EIGHT-BALL POOL", {{60, -150}, {1150, 170}, {0.5f, 1.0f}}, 104,
+    Text* title = MakeLabel(canvas, "Game Title", "EIGHT-BALL POOL", {{110, -150}, {1040, 170}, {0.5f, 1.0f}}, 96,
                             theme::kGold);
     title->bold = true;
 

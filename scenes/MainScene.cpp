@@ -3,8 +3,11 @@
 // and a tip.
 #include <string>
 
+#include "ads/AdsManager.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -62,6 +65,13 @@ void BuildMain(Scene& s) {
     auto* daily = managers->AddComponent<DailyReward>();
     auto* wheel = managers->AddComponent<WheelLoader>();
     auto* coinsReward = managers->AddComponent<CoinsRewardLoader>();
+    // The challenge is a computer match: its advert comes before its table.
+    coinsReward->loadScene = [](const std::string& sceneName) {
+        if (AdsManager* ads = AdsManager::instance)
+            ads->ShowInterstitialThenLoad(sceneName);
+        else if (Engine* e = Engine::Current())
+            e->Scenes().LoadScene(sceneName);
+    };
     auto* bonus = managers->AddComponent<BonusLoader>();
 
     GameObject* canvas = MakeCanvas(s, "Canvas");
@@ -82,11 +92,18 @@ void BuildMain(Scene& s) {
                ButtonStyle::secondary, 34);
 
     // The two ways to play.
-    Button* online = MakeButton(canvas, "Play Online Button", "PLAY ONLINE", {{0, 170}, {560, 150}},
+    Button* online = MakeButton(canvas, "Play Online Button", "PLAY ONLINE", {{0, 200}, {560, 130}},
                                 Load(levels, "Lobby"), ButtonStyle::primary, 54);
-    MakeButton(canvas, "Play Computer Button", "PLAY VS COMPUTER", {{0, 0}, {560, 150}}, Load(levels, "AI Lobby"),
-               ButtonStyle::primary, 50);
+    MakeButton(canvas, "Play Computer Button", "PLAY VS COMPUTER", {{0, 0}, {560, 130}}, Load(levels, "AI Lobby"),
+               ButtonStyle::primary, 46);
     offline->buttonsToDisable = {online};
+    GameObject* hint = MakeElement(canvas, "Offline Hint", {{0, 100}, {740, 56}});
+    MakeLabel(hint, "Offline Hint Text", OfflineModeManager::kOfflineHint, {{-95, 0}, {550, 56}}, 24,
+              theme::kTextDim);
+    MakeButton(hint, "Back To Login Button", "Log In", {{275, 0}, {170, 52}}, Load(levels, "Login"),
+               ButtonStyle::secondary, 26);
+    hint->SetActive(false);
+    offline->offlineHint = hint;
 
     // Gifts and shops.
     GameObject* gifts = MakePanel(canvas, "Gifts Panel", {{620, 10}, {520, 560}});

@@ -20,13 +20,16 @@ namespace pool::scenes {
 namespace {
 
 constexpr int kBlackBallNumber = 8;
-// Units on the cloth. An aim that meets a ball puts the ghost ball 0.2 towards
-// -z of it, so a shot at the black from the cue ball's spot meets it below its
-// centre and cuts it about 11 degrees towards +z: from here that cut, with the
-// throw of the contact, runs into the (+x, +z) corner pocket at any firm power,
-// while an aim along the straight line to the pocket misses the black.
-constexpr float kBlackBallX = 6.665f;
-constexpr float kBlackBallZ = 3.5f;
+// Units on the cloth. The cue ball waits past the middle of the table and the
+// black a short cut ahead of it, on the 45-degree line into the (+x, +z) corner
+// pocket: a shot that puts the ghost ball where the guide sends the black into
+// that pocket pots it at any firm power, while an aim straight at the pocket
+// passes beside the black. The two are kept close because a long roll drifts a
+// little off its line on this cloth.
+constexpr float kCueBallX = 6.0f;
+constexpr float kCueBallZ = 0.0f;
+constexpr float kBlackBallX = 14.3f;
+constexpr float kBlackBallZ = 4.3f;
 
 GameObject* ResultPopup(GameObject* canvas, std::string_view name, std::string_view title, std::string_view body,
                         bool withButton) {
@@ -49,7 +52,8 @@ void BuildRewardCoinsScene(Scene& s) {
     table::TableParts parts = table::BuildTable(s, settings);
 
     // Only the cue ball and the black ball are played.
-    Vector3 cueSpot = parts.whiteBall.object->transform.position();
+    Vector3 cueSpot{kCueBallX, parts.whiteBall.object->transform.position().y, kCueBallZ};
+    parts.whiteBall.object->transform.SetPosition(cueSpot);
     Vector3 blackSpot{kBlackBallX, cueSpot.y, kBlackBallZ};
     for (table::BallParts& ball : parts.balls) {
         if (!ball.object) continue;

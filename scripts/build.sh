@@ -17,6 +17,8 @@ fi
 args=(-G Ninja -S . -B "$dir" "${args[@]}")
 if command -v ccache >/dev/null; then
   args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # Paths relative to the checkout, so another clone (CI's) reuses what this one compiled.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 fi
 if [ "${CI:-}" = "true" ]; then
   args+=(-DPOOL_WERROR=ON)

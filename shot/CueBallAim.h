@@ -5,8 +5,7 @@
 // direction. `Derived` is the concrete launcher; it states what differs:
 //   GetMousePosRaw()           the raw pointer the drag works in;
 //   LocalPlayerHasFreeBall()   whether this device's player holds ball in hand;
-//   BeforeAimStep()            what an aiming frame does first (bring the cue to the ball, ...);
-//   GhostAt(ballPosition)      where the ghost ball goes when the aim ray meets a ball.
+//   BeforeAimStep()            what an aiming frame does first (bring the cue to the ball, ...).
 #include <cmath>
 
 #include "common/Vector3.h"
@@ -23,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "platform/Audio.h"
 #include "shot/AimGeometry.h"
 
@@ -41,6 +41,8 @@ public:
     platform::ClipId launchSound = 0;
     Handle<SpriteRenderer> arrows;  // ball-in-hand hint
     Handle<BoxCollider> trigger;    // pick-up box, on only while this device's player holds ball in hand
+    Handle<SpriteRenderer> freeBallArea;  // the rectangle the ball in hand may go in; its object is active while it applies
+    Handle<Text> freeBallHint;            // kBallInHandHint while this device's player holds ball in hand
     float tableXLeft = -19.5f;      // world x bounds of the cloth
     float tableXRight = 19.5f;
     float tableYUp = 9.5f;          // world z bounds of the cloth
@@ -56,14 +58,21 @@ public:
     Vector3 K;                      // snap circle centre
     float r = 0.0f;                 // snap circle radius
 
+    static constexpr const char* kBallInHandHint = "Ball in hand: drag the cue ball";
     static constexpr float kSnapDegreesPerUnit = 10.0f;  // degrees per raw unit of drag
     static constexpr float kDetachDistance = 6.0f;       // raw units from where the snap began
+    static constexpr float kRestingAimDistance = 5.0f;   // units from the cue ball to a fresh aim point
     static constexpr float kDegToRad = 0.017453292f;
     static constexpr float kRadToDeg = 57.29578f;
 
-    // Ball in hand first, then carrying or aiming, then the ghost ball onto a ball the aim meets.
+    // Ball in hand first, then carrying or aiming, then the ghost ball onto the
+    // spot where the cue ball would touch the first ball along the aim.
     void Update() override {
-        if (self().LocalPlayerHasFreeBall()) {
+        bool ballInHand = self().LocalPlayerHasFreeBall();
+        if (SpriteRenderer* area = freeBallArea.Get(); area && area->gameObject().activeSelf() != ballInHand)
+            area->gameObject().SetActive(ballInHand);
+        if (freeBallHint) freeBallHint->text = ballInHand ? kBallInHandHint : "";
+        if (ballInHand) {
             if (arrows) arrows->SetEnabled(true);
             if (trigger) trigger->SetEnabled(true);
         } else {
@@ -79,6 +88,9 @@ public:
             SetOutlineLine({}, {});
         } else if (aim) {
             self().BeforeAimStep();
+            // A ghost ball hidden since the last launch sits wherever the reset
+            // left it (the table's centre): a new drag starts from the aim the cue shows.
+            if (outline && !outline->activeSelf()) PlaceGhostAlongAngle();
             if (mouseDown) DragStep();
             if (lineRenderer) lineRenderer->SetPosition(0, transform().position());
             SetOutlineShown(true);
@@ -98,6 +110,7 @@ public:
         aim = false;
         freeBall = true;
         mouseDown = false;
+        pickedUpAt_ = transform().position();
     }
 
     // Pointer on the table, clamped to the bounds, at the cue ball's height.
@@ -206,9 +219,25 @@ protected:
         source->Play();
     }
 
+    // The ball in hand has just been put down where the cue ball is: the aim
+    // line, aim point and ghost ball move with it (the aim keeps its
+    // direction), and so does the local player's `cue`.
+    void BringAimToBall(GameObject* cue) {
+        Vector3 ball = transform().position();
+        Vector3 moved = ball - pickedUpAt_;
+        if (LineRenderer* line = lineRenderer.Get(); line && line->positionCount() >= 2) {
+            line->SetPosition(0, ball);
+            line->SetPosition(1, line->GetPosition(1) + moved);
+        }
+        if (threshold) threshold->transform.SetPosition(threshold->transform.position() + moved);
+        if (outline) outline->transform.SetPosition(outline->transform.position() + moved);
+        if (cue) cue->transform.SetPosition(ball);
+    }
+
     Handle<RigidBody> body;
     Handle<SphereCollider> sphere;
     Handle<AudioSource> audioSource;
+    Vector3 pickedUpAt_;  // where the ball in hand was picked up
 
 private:
     Derived& self() { return *static_cast<Derived*>(this); }
@@ -235,15 +264,35 @@ private:
         }
     }
 
+    // The ghost ball goes where the cue ball's centre is when it first touches
+    // a ball along the aim: a sweep of the cue ball's sphere finds what it meets
+    // first, and the touching point is solved exactly from the two centres.
     void SearchBallAlongAim() {
         if (!threshold || !outline) return;
         Vector3 origin = transform().position();
         Vector3 direction = (threshold->transform.position() - origin).Normalized();
         if (direction == Vector3{}) return;
         RaycastHit hit;
-        if (!engine().Physics().Raycast(origin, direction, hit) || !hit.gameObject) return;
+        if (!engine().Physics().SphereCast(origin, OwnRadius(), direction, -1.0f, hit) || !hit.gameObject) return;
         if (hit.gameObject->tag != "Ball") return;
-        outline->transform.SetPosition(self().GhostAt(hit.gameObject->transform.position()));
+        const SphereCollider* other = hit.gameObject->GetComponent<SphereCollider>();
+        float touching = OwnRadius() + (other ? other->WorldRadius() : OwnRadius());
+        outline->transform.SetPosition(aim::FirstTouch(origin, direction, hit.gameObject->transform.position(), touching,
+                                                       hit.distance));
+    }
+
+    void PlaceGhostAlongAngle() {
+        float radians = angle * kDegToRad;
+        Vector3 point = transform().position() +
+                        Vector3{std::cos(radians), 0.0f, std::sin(radians)} * kRestingAimDistance;
+        aim::ClampToTable(point, tableXLeft, tableXRight, tableYDown, tableYUp);
+        outline->transform.SetPosition(point);
+        if (threshold) threshold->transform.SetPosition(point);
+    }
+
+    float OwnRadius() const {
+        const SphereCollider* own = sphere.Get();
+        return own ? own->WorldRadius() : 0.5f;
     }
 };
 

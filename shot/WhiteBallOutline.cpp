@@ -21,24 +21,28 @@ void SetLine(LineRenderer* line, Vector3 a, Vector3 b) {
 
 constexpr float kRadToDeg = 57.29578f;
 
-// The ball object (online or computer match) a collider belongs to.
+// The object ball (online or computer match) a collider belongs to. The cue
+// ball is never one: a ghost ball close in front of it overlaps it too.
 GameObject* BallObject(Collider& collider) {
-    if (TableBall* ball = collider.gameObject().GetComponentInParent<TableBall>()) return &ball->gameObject();
+    if (TableBall* ball = collider.gameObject().GetComponentInParent<TableBall>())
+        return ball->IsWhite() ? nullptr : &ball->gameObject();
     return nullptr;
 }
 
 }  // namespace
 
-WhiteBallOutline::Deflection WhiteBallOutline::Deflect(Vector2 p, Vector2 q, Vector2 v) {
+WhiteBallOutline::Deflection WhiteBallOutline::Deflect(Vector2 p, Vector2 q, Vector2 v, float restitution) {
     Deflection d;
     Vector2 n = p - q;
     float nn = Dot(n, n);
     // Centres that coincide have no line of centres: nothing to draw.
     if (nn <= 0.0f) return d;
     d.valid = true;
-    d.cue = v - n * (Dot(v, n) / nn);
+    // Two equal balls share the part along the line of centres by restitution.
+    float passed = (1.0f + restitution) * 0.5f;
+    d.cue = v - n * (passed * Dot(v, n) / nn);
     Vector2 qp = q - p;
-    d.object = qp * (Dot(v, qp) / Dot(qp, qp));
+    d.object = qp * (passed * Dot(v, qp) / Dot(qp, qp));
     float vLength = v.Magnitude();
     if (vLength > 0.0f) {
         float cosine = std::clamp(Dot(n, v) / (std::sqrt(nn) * vLength), -1.0f, 1.0f);
@@ -60,7 +64,7 @@ void WhiteBallOutline::OnTriggerStay(Collider& other) {
     Vector3 target = ball->transform.position();
     Vector2 p{ghost.x, ghost.z};
     Vector2 q{target.x, target.z};
-    Deflection d = Deflect(p, q, {velocity.x, velocity.z});
+    Deflection d = Deflect(p, q, {velocity.x, velocity.z}, ballRestitution);
     if (!d.valid) return;
     if (d.farSide) detach_(*launcher);
     SetLine(line1.Get(), {p.x, kLineHeight, p.y}, {p.x + d.cue.x, kLineHeight, p.y + d.cue.y});

@@ -23,6 +23,11 @@ public:
     }
 
     Handle<LineRenderer> line1;  // the cue ball's deflection line
+    // Restitution of a ball-to-ball contact on this table. Of the shot's part
+    // along the line of centres, (1 + e) / 2 goes to the object ball and the
+    // rest stays with the cue ball; 1 draws the ideal lines (the cue ball's
+    // square to the line of centres).
+    float ballRestitution = 1.0f;
 
     static constexpr float kLineHeight = 1.0f;     // world y of the deflection lines
     static constexpr float kDetachAngle = 70.0f;   // degrees between the centre line and the shot
@@ -41,7 +46,7 @@ public:
         bool farSide = false;
         bool valid = false;
     };
-    static Deflection Deflect(Vector2 p, Vector2 q, Vector2 v);
+    static Deflection Deflect(Vector2 p, Vector2 q, Vector2 v, float restitution = 1.0f);
 
 private:
     Handle<Component> launcher_;

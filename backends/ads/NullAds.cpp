@@ -38,7 +38,9 @@ bool NullBannerInterstitialSdk::IsInterstitialLoaded(int interstitial) const {
 }
 
 void NullBannerInterstitialSdk::ShowInterstitial(int interstitial) {
-    if (IsInterstitialLoaded(interstitial)) ++interstitialsShown;
+    if (!IsInterstitialLoaded(interstitial)) return;
+    ++interstitialsShown;
+    if (staysInFront) inFront = true;
 }
 
 void NullBannerInterstitialSdk::DestroyInterstitial(int interstitial) {

@@ -11,10 +11,14 @@ namespace pool::ads {
 class NullBannerInterstitialSdk final : public platform::BannerInterstitialSdk {
 public:
     bool loadsComplete = true;  // false: loads never finish
+    // True: a shown interstitial stays in front until CloseInterstitial, as a
+    // real one does until the player closes it; false: it is gone at once.
+    bool staysInFront = false;
 
     void Initialize(const std::string& appId) override;
     void SetPauseGameWhileShowing(bool pause) override { pauseRequested = pause; }
-    bool IsShowingFullScreen() const override { return false; }
+    bool IsShowingFullScreen() const override { return inFront; }
+    void CloseInterstitial() { inFront = false; }
 
     int CreateInterstitial(const std::string& unitId) override;
     void LoadInterstitial(int interstitial, const platform::AdRequest& request) override;
@@ -42,6 +46,7 @@ public:
     std::string lastBannerUnit;
     platform::BannerPosition lastBannerPosition = platform::BannerPosition::bottom;
     platform::AdRequest lastRequest;
+    bool inFront = false;
 
 private:
     struct Ad {

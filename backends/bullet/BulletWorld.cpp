@@ -42,6 +42,12 @@ constexpr int kMaskOfRay = kGroupBodySolid | kGroupStaticSolid;
 // flickering between begin and end.
 constexpr float kContactBeginDistance = 0.01f;
 constexpr float kUnlimitedRayLength = 1.0e5f;  // units
+// Sweeps are solved along their whole length, so an unlimited one is kept
+// to a scene's size for precision.
+constexpr float kUnlimitedSweepLength = 1.0e3f;  // units
+// A swept sphere whose hit normal lies within about 3 degrees of square to
+// its path only grazes that surface.
+constexpr float kGrazingCosine = 0.05f;
 constexpr float kSweptSphereShare = 0.9f;      // of the body's bounding radius
 constexpr float kSleepLinearThreshold = 0.01f;   // units per second
 constexpr float kSleepAngularThreshold = 0.02f;  // radians per second
@@ -152,6 +158,27 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
         int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         hits.push_back({result.m_collisionObject, child, result.m_hitFraction, normal});
         m_collisionObject = result.m_collisionObject;
+        return m_closestHitFraction;
+    }
+};
+
+// Every object a swept shape meets, not only the closest (the sweep's own start
+// overlaps are sorted out afterwards).
+struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int childIndex;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        hits.push_back({result.m_hitCollisionObject, child, result.m_hitFraction, normal});
         return m_closestHitFraction;
     }
 };
@@ -439,6 +466,35 @@ public:
             if (!collider || Contains(*collider, from)) continue;
             float distance = hit.fraction * length;
             return RayHit{id, origin + unit * distance, FromBt(hit.normal.normalized()), distance};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<RayHit> SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                     float maxDistance) const override {
+        Vector3 unit = direction.Normalized();
+        if (unit == Vector3::Zero() || !(radius > 0.0f)) return std::nullopt;
+        float length = maxDistance < 0.0f ? kUnlimitedSweepLength : maxDistance;
+        btSphereShape sphere(radius);
+        btVector3 from = ToBt(origin);
+        btTransform start(btQuaternion::getIdentity(), from);
+        btTransform end(btQuaternion::getIdentity(), ToBt(origin + unit * length));
+        AllSweepHits result;
+        result.m_collisionFilterGroup = kGroupRay;
+        result.m_collisionFilterMask = kMaskOfRay;
+        world.convexSweepTest(&sphere, start, end, result);
+        std::sort(result.hits.begin(), result.hits.end(),
+                  [](const AllSweepHits::Hit& a, const AllSweepHits::Hit& b) { return a.fraction < b.fraction; });
+        for (const AllSweepHits::Hit& hit : result.hits) {
+            ColliderId id = ColliderOf(hit.object, hit.childIndex);
+            const Collider* collider = id ? FindCollider(id, "SphereCast") : nullptr;
+            if (!collider || Contains(*collider, from)) continue;
+            // A surface the sphere only slides along (the cloth under a resting
+            // ball) never stops it.
+            btVector3 normal = hit.normal.length2() > 0.0f ? hit.normal.normalized() : btVector3(0, 0, 0);
+            if (std::fabs(normal.dot(ToBt(unit))) < kGrazingCosine) continue;
+            float distance = hit.fraction * length;
+            return RayHit{id, origin + unit * distance, FromBt(normal), distance};
         }
         return std::nullopt;
     }

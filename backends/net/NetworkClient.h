@@ -1,6 +1,11 @@
 #pragma once
 // The online backend of the multiplayer interface: speaks the wire protocol
 // to pool-server over a WebSocket, polled on the main thread by Service().
+// A connection that drops in a room (closed, or the server silent for the
+// idle time) is re-made by itself with back-off for as long as the server
+// holds the seat, and the seat is taken back with its token: InRoom() stays
+// true meanwhile and the sink hears OnReconnecting, then OnRejoined or
+// OnRejoinFailed (docs/protocol.md, "Seats held through a drop").
 #include <chrono>
 #include <cstdint>
 #include <memory>

@@ -14,14 +14,30 @@
 namespace pool::sdl {
 namespace {
 
-stbtt_fontinfo& Info(const std::shared_ptr<void>& p) { return *static_cast<stbtt_fontinfo*>(p.get()); }
+stbtt_fontinfo& Info(const std::shared_ptr<void>& p) {
+    return *static_cast<stbtt_fontinfo*>(p.get());
+}
+
+// The scripts a player may type a name in that DejaVu Sans covers: Latin
+// with its accented letters, Greek and Cyrillic; anything else is drawn as
+// the fallback box. Each glyph's distance field costs start-up time, so the
+// rarer blocks (Latin Extended-B and Additional, polytonic Greek) are left out.
+constexpr struct {
+    uint32_t first, last;
+} kAtlasRanges[] = {
+    {0x0020, 0x007E},  // Basic Latin
+    {0x00A0, 0x017F},  // Latin-1 Supplement and Latin Extended-A
+    {0x0218, 0x021B},  // Romanian comma-below letters
+    {0x0370, 0x03FF},  // Greek and Coptic
+    {0x0400, 0x04FF},  // Cyrillic
+};
 
 std::vector<uint32_t> AtlasCodepoints() {
     std::vector<uint32_t> cps;
-    for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
-    for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
-    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2190u,
-                       0x2192u, 0x2605u, 0xFFFDu})
+    for (auto range : kAtlasRanges)
+        for (uint32_t c = range.first; c <= range.last; ++c) cps.push_back(c);
+    for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u,
+                       0x20ACu, 0x2190u, 0x2192u, 0x2605u, 0xFFFDu, kFallbackBox})
         cps.push_back(c);
     return cps;
 }
@@ -32,8 +48,9 @@ std::string FindDejaVuFont(bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     std::vector<std::string> dirs;
     if (const char* own = std::getenv("POOL_FONT_DIR")) dirs.emplace_back(own);
-    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-                          "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts/dejavu-sans-fonts",
+    for (const char* d : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                          "/usr/share/fonts/TTF", "/usr/share/fonts/truetype",
+                          "/usr/local/share/fonts", "/usr/share/fonts/dejavu-sans-fonts",
                           "/opt/homebrew/share/fonts", "/Library/Fonts", "fonts", "/fonts"})
         dirs.emplace_back(d);
     for (const std::string& dir : dirs) {
@@ -69,10 +86,12 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     std::unique_ptr<Font> font(new Font());
     font->path = path;
     font->fileData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    font->info = std::shared_ptr<void>(new stbtt_fontinfo{}, [](void* p) { delete static_cast<stbtt_fontinfo*>(p); });
+    font->info = std::shared_ptr<void>(new stbtt_fontinfo{},
+                                       [](void* p) { delete static_cast<stbtt_fontinfo*>(p); });
     stbtt_fontinfo& info = Info(font->info);
     const unsigned char* data = font->fileData.data();
-    if (font->fileData.size() < 12 || !stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0)))
+    if (font->fileData.size() < 12 ||
+        !stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0)))
         return fail("not a TrueType font: " + path);
     stbtt_GetFontVMetrics(&info, &font->ascent, &font->descent, &font->lineGap);
 
@@ -101,8 +120,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
         for (size_t i = first; i < rasters.size(); i += step) {
             Raster& r = rasters[i];
             int w = 0, h = 0, xoff = 0, yoff = 0;
-            r.pixels = stbtt_GetGlyphSDF(&info, scale, r.glyph.glyphIndex, kSdfPadding, 128, distanceScale, &w, &h,
-                                         &xoff, &yoff);
+            r.pixels = stbtt_GetGlyphSDF(&info, scale, r.glyph.glyphIndex, kSdfPadding, 128,
+                                         distanceScale, &w, &h, &xoff, &yoff);
             if (r.pixels) {
                 r.glyph.width = w;
                 r.glyph.height = h;
@@ -113,7 +132,8 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     };
     const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
     std::vector<std::future<void>> helpers;
-    for (size_t k = 1; k < workers; ++k) helpers.push_back(std::async(kWorkerLaunch, rasterise, k, workers));
+    for (size_t k = 1; k < workers; ++k)
+        helpers.push_back(std::async(kWorkerLaunch, rasterise, k, workers));
     rasterise(0, workers);
     for (auto& h : helpers) h.get();
     font->atlasWidth = 1024;
@@ -137,13 +157,17 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
         if (r.pixels) {
             for (int row = 0; row < r.glyph.height; ++row)
                 std::copy_n(r.pixels + row * r.glyph.width, r.glyph.width,
-                            &font->atlas[static_cast<size_t>(r.glyph.y + row) * font->atlasWidth + r.glyph.x]);
+                            &font->atlas[static_cast<size_t>(r.glyph.y + row) * font->atlasWidth +
+                                         r.glyph.x]);
             stbtt_FreeSDF(r.pixels, nullptr);
         }
         font->glyphs[r.cp] = r.glyph;
     }
-    auto q = font->glyphs.find('?');
-    if (q != font->glyphs.end()) font->fallback = q->second;
+    // A character the face lacks is drawn as a visible box, never as "?",
+    // which would read as part of the name.
+    auto box = font->glyphs.find(kFallbackBox);
+    if (box == font->glyphs.end()) box = font->glyphs.find(0xFFFD);
+    if (box != font->glyphs.end()) font->fallback = box->second;
     return font;
 }
 
@@ -152,13 +176,27 @@ const AtlasGlyph& Font::Glyph(uint32_t cp) const {
     return it == glyphs.end() ? fallback : it->second;
 }
 
-float Font::Scale(float size) const { return stbtt_ScaleForMappingEmToPixels(&Info(info), size); }
+bool Font::HasGlyph(uint32_t codepoint) const {
+    return glyphs.find(codepoint) != glyphs.end();
+}
 
-int Font::Kern(int left, int right) const { return stbtt_GetGlyphKernAdvance(&Info(info), left, right); }
+float Font::Scale(float size) const {
+    return stbtt_ScaleForMappingEmToPixels(&Info(info), size);
+}
 
-float Font::Ascent(float size) const { return ascent * Scale(size); }
-float Font::Descent(float size) const { return descent * Scale(size); }
-float Font::LineHeight(float size) const { return (ascent - descent + lineGap) * Scale(size); }
+int Font::Kern(int left, int right) const {
+    return stbtt_GetGlyphKernAdvance(&Info(info), left, right);
+}
+
+float Font::Ascent(float size) const {
+    return ascent * Scale(size);
+}
+float Font::Descent(float size) const {
+    return descent * Scale(size);
+}
+float Font::LineHeight(float size) const {
+    return (ascent - descent + lineGap) * Scale(size);
+}
 
 float Font::Measure(std::string_view text, float size) const {
     float widest = 0;
@@ -166,15 +204,19 @@ float Font::Measure(std::string_view text, float size) const {
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        widest = std::max(widest, WalkLine(text.substr(start, end - start), size, [](const AtlasGlyph&, float) {}));
+        widest = std::max(widest, WalkLine(text.substr(start, end - start), size,
+                                           [](const AtlasGlyph&, float) {}));
         start = end + 1;
     }
     return widest;
 }
 
-std::vector<std::string> Font::BreakLines(std::string_view text, float size, float wrapWidth) const {
+std::vector<std::string> Font::BreakLines(std::string_view text, float size,
+                                          float wrapWidth) const {
     std::vector<std::string> lines;
-    auto width = [&](std::string_view s) { return WalkLine(s, size, [](const AtlasGlyph&, float) {}); };
+    auto width = [&](std::string_view s) {
+        return WalkLine(s, size, [](const AtlasGlyph&, float) {});
+    };
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -201,7 +243,9 @@ std::vector<std::string> Font::BreakLines(std::string_view text, float size, flo
                         while (k < word.size()) {
                             size_t next = k;
                             NextCodepoint(word, next);
-                            if (cut > 0 && width(std::string_view(word).substr(0, next)) > wrapWidth) break;
+                            if (cut > 0 &&
+                                width(std::string_view(word).substr(0, next)) > wrapWidth)
+                                break;
                             cut = k = next;
                         }
                         lines.push_back(word.substr(0, cut));

@@ -13,12 +13,14 @@ namespace pool::sdl {
 
 inline constexpr float kSdfEmPixels = 48.0f;  // em size the atlas is rasterised at
 inline constexpr int kSdfPadding = 6;         // pixels of distance field around each glyph
+inline constexpr uint32_t kFallbackBox =
+    0x25A1;  // WHITE SQUARE, drawn for characters the face lacks
 
 // Where a glyph's distance field lies in the atlas and how it sits on the pen.
 struct AtlasGlyph {
     int x = 0, y = 0, width = 0, height = 0;  // atlas pixels; width 0 = nothing to draw
-    float offsetX = 0, offsetY = 0;           // from pen to the box's top-left at kSdfEmPixels, y down
-    int advance = 0;                          // font units
+    float offsetX = 0, offsetY = 0;  // from pen to the box's top-left at kSdfEmPixels, y down
+    int advance = 0;                 // font units
     int glyphIndex = 0;
 };
 
@@ -45,6 +47,11 @@ public:
     // pen 0 at `size`; penX in pixels. Measure and drawing share this walk.
     template <class Emit>
     float WalkLine(std::string_view line, float size, Emit&& emit) const;
+
+    // The atlas has this character's own glyph (else it draws the fallback box).
+    bool HasGlyph(uint32_t codepoint) const;
+    // The glyph drawn for a character the atlas lacks.
+    const AtlasGlyph& FallbackGlyph() const { return fallback; }
 
     const std::vector<uint8_t>& AtlasPixels() const { return atlas; }  // one byte per pixel
     int AtlasWidth() const { return atlasWidth; }

@@ -10,26 +10,23 @@ BrowserSettingsStore::BrowserSettingsStore(std::string storageKey) : storageKey_
     bool blocked = false;
     std::optional<std::string> text = StorageRead(storageKey_, &blocked);
     if (blocked) {
-        Failed("the browser does not allow this page to store data");
+        cannotSave_ = "this browser does not let the page keep data (private mode or storage turned off)";
+        LogError("profile: " + cannotSave_);
         return;
     }
     if (text) DecodeProfile(*text, cache_);
     Log("profile: " + std::to_string(cache_.KeyCount()) + " key(s) from the browser's storage");
 }
 
-void BrowserSettingsStore::Failed(const std::string& why) {
-    persistent_ = false;
-    LogError("profile: not stored in the browser: " + why);
-    if (told_) return;
-    told_ = true;
-    ShowPageNotice("Your coins and settings cannot be saved in this browser (" + why +
-                   "). You can play on, but progress is lost when the page closes.");
-}
-
-bool BrowserSettingsStore::Store() {
+bool BrowserSettingsStore::Store(const sqlite::MemorySettingsStore& profile) {
     std::string reason;
-    if (StorageWrite(storageKey_, EncodeProfile(cache_), &reason)) return true;
-    Failed(reason == "QuotaExceededError" ? "its storage is full" : "storage refused: " + reason);
+    if (StorageWrite(storageKey_, EncodeProfile(profile), &reason)) {
+        cannotSave_.clear();
+        return true;
+    }
+    cannotSave_ = reason == "QuotaExceededError" ? "the browser's storage for this page is full"
+                                                 : "the browser refused to store it (" + reason + ")";
+    LogError("profile: not stored: " + cannotSave_);
     return false;
 }
 
@@ -41,26 +38,29 @@ std::string BrowserSettingsStore::GetString(std::string_view key, std::string_vi
     return cache_.GetString(key, defaultValue);
 }
 
-void BrowserSettingsStore::SetInt(std::string_view key, int32_t value) {
-    cache_.SetInt(key, value);
-    Store();
+const platform::SettingValue* BrowserSettingsStore::Find(std::string_view key) const { return cache_.Find(key); }
+
+bool BrowserSettingsStore::Commit(const platform::SettingsBatch& batch) {
+    if (batch.Empty()) return true;
+    // The changed profile is stored first; memory takes it only once it is stored.
+    sqlite::MemorySettingsStore next = cache_;
+    next.Apply(batch);
+    if (!Store(next)) return false;
+    cache_ = std::move(next);
+    return true;
 }
 
-void BrowserSettingsStore::SetString(std::string_view key, std::string_view value) {
-    cache_.SetString(key, value);
-    Store();
+bool BrowserSettingsStore::DeleteAll() {
+    sqlite::MemorySettingsStore empty;
+    if (!Store(empty)) return false;
+    cache_.Clear();
+    return true;
 }
 
-bool BrowserSettingsStore::HasKey(std::string_view key) const { return cache_.HasKey(key); }
-
-void BrowserSettingsStore::DeleteKey(std::string_view key) {
-    cache_.DeleteKey(key);
-    Store();
-}
-
-void BrowserSettingsStore::DeleteAll() {
-    cache_.DeleteAll();
-    Store();
+platform::SettingsStatus BrowserSettingsStore::Status() const {
+    platform::SettingsStatus status;
+    status.cannotSave = cannotSave_;
+    return status;
 }
 
 }  // namespace pool::web

@@ -1,13 +1,14 @@
 #pragma once
 // The player's profile in the browser: the same keys as the native store,
-// kept in the page's persistent storage (localStorage) as one text, read from
-// an in-memory copy and written through on every change. localStorage is
-// synchronous, so a change is stored before the call returns, like the native
-// store's commit, and survives a reload or a closed tab.
+// kept in the page's persistent storage (localStorage) as one text (see
+// ProfileText.h), read from an in-memory copy and written through on every
+// commit. localStorage is synchronous and each commit writes the whole text
+// in one call, so a batch is stored whole before Commit returns, or not at
+// all, and survives a reload or a closed tab.
 //
-// Storage that is full or blocked (private mode) never stops the game: the
-// profile carries on in memory and the player is told once that their
-// progress is not being kept.
+// Storage that is full or blocked (private mode) never stops the game: a
+// write that the browser refuses returns false and changes nothing, and
+// Status() says why, which the menus show the player.
 #include <string>
 #include <string_view>
 
@@ -24,24 +25,18 @@ public:
 
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
-    void SetInt(std::string_view key, int32_t value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    bool HasKey(std::string_view key) const override;
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
-
-    // False once a write did not reach the storage (or it could not be read).
-    bool IsPersistent() const { return persistent_; }
+    const platform::SettingValue* Find(std::string_view key) const override;
+    bool Commit(const platform::SettingsBatch& batch) override;
+    bool DeleteAll() override;
+    platform::SettingsStatus Status() const override;
 
 private:
-    // Writes the whole profile; false (and the player told) when not stored.
-    bool Store();
-    void Failed(const std::string& why);
+    // Writes `profile` as the stored text; false with cannotSave_ set when the browser refuses.
+    bool Store(const sqlite::MemorySettingsStore& profile);
 
     std::string storageKey_;
     sqlite::MemorySettingsStore cache_;
-    bool persistent_ = true;
-    bool told_ = false;
+    std::string cannotSave_;
 };
 
 }  // namespace pool::web

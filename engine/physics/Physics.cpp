@@ -195,7 +195,17 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Rayc
     hit = {};
     if (!world_) return false;
     Sync();
-    std::optional<platform::RayHit> result = world_->RayCast(origin, direction.Normalized(), maxDistance);
+    return FillHit(world_->RayCast(origin, direction.Normalized(), maxDistance), hit);
+}
+
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, RaycastHit& hit) {
+    hit = {};
+    if (!world_) return false;
+    Sync();
+    return FillHit(world_->SphereCast(origin, radius, direction.Normalized(), maxDistance), hit);
+}
+
+bool Physics::FillHit(const std::optional<platform::RayHit>& result, RaycastHit& hit) const {
     if (!result) return false;
     Collider* c = ColliderOf(result->collider);
     if (!c) return false;

@@ -35,6 +35,9 @@ public:
     // origin is skipped. maxDistance < 0 means unlimited. False without a world.
     bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit);
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit) { return Raycast(origin, direction, -1.0f, hit); }
+    // The same for a sphere of `radius` swept along the ray: the first solid
+    // collider it meets; hit.distance is how far its centre travelled.
+    bool SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, RaycastHit& hit);
 
     // Nearest live collider that takes pointer events along the ray (its own
     // geometry, triggers included).
@@ -59,6 +62,7 @@ public:
 private:
     void CreateBody(RigidBody& body);
     void CreateCollider(Collider& collider);
+    bool FillHit(const std::optional<platform::RayHit>& result, RaycastHit& hit) const;
     void DeliverContacts();
     void DeliverTriggers();
 

@@ -12,6 +12,11 @@ void SphereCollider::SetRadius(float radius) {
     ResizeLive();
 }
 
+float SphereCollider::WorldRadius() const {
+    Vector3 s = WorldScale();
+    return radius_ * std::max({s.x, s.y, s.z});
+}
+
 void SphereCollider::FillShape(platform::ColliderDef& def, Vector3 scale) const {
     def.shape = platform::ShapeType::sphere;
     def.radius = radius_ * std::max({scale.x, scale.y, scale.z});
@@ -25,8 +30,7 @@ void SphereCollider::ResizeLive() {
 }
 
 float SphereCollider::IntersectRay(Vector3 origin, Vector3 direction) const {
-    Vector3 s = WorldScale();
-    float r = radius_ * std::max({s.x, s.y, s.z});
+    float r = WorldRadius();
     Vector3 c = transform().TransformPoint(center());
     Vector3 oc = origin - c;
     float b = Vector3::Dot(oc, direction);

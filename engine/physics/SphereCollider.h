@@ -7,6 +7,8 @@ namespace pool {
 class SphereCollider : public Collider {
 public:
     float radius() const { return radius_; }
+    // The radius in world units: scaled by the largest axis of the world scale.
+    float WorldRadius() const;
     void SetRadius(float radius);
     float IntersectRay(Vector3 origin, Vector3 direction) const override;
 

@@ -53,19 +53,24 @@ void InputField::ActivateInputField() {
     if (!interactable()) return;
     focused_ = true;
     focusedThisFrame_ = true;
+    focusedSeconds_ = 0.0f;
     engine().Ui().SetFocused(this);
+    Refresh();
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
     if (engine().Ui().focused() == this) engine().Ui().SetFocused(nullptr);
+    Refresh();
     auto listeners = onEndEdit;
     for (auto& fn : listeners)
         if (fn) fn(text_);
 }
 
-void InputField::Start() { Refresh(); }
+void InputField::Start() {
+    Refresh();
+}
 
 void InputField::Update() {
     if (!focused_) return;
@@ -79,11 +84,23 @@ void InputField::Update() {
         }
     }
     focusedThisFrame_ = false;
+    focusedSeconds_ += engine().Time().deltaTime;
     std::string next = text_;
     for (int i = 0; i < in.backspaces; ++i) PopCodePoint(next);
     next += in.typedText;
-    if (next != text_) SetText(std::move(next));
-    if (in.enter) DeactivateInputField();
+    if (next != text_) {
+        // Typing shows the cursor at once; the blink starts again from there.
+        focusedSeconds_ = 0.0f;
+        SetText(std::move(next));
+    } else {
+        Refresh();
+    }
+    if (in.enter) {
+        DeactivateInputField();
+        auto listeners = onSubmit;
+        for (auto& fn : listeners)
+            if (fn) fn(text_);
+    }
 }
 
 void InputField::OnPointerClick(const PointerEventData&) {
@@ -91,7 +108,11 @@ void InputField::OnPointerClick(const PointerEventData&) {
 }
 
 void InputField::Refresh() {
-    if (Text* t = textComponent.Get()) t->text = text_;
+    bool caretShown = focused_ && static_cast<int>(focusedSeconds_ / kCaretBlinkSeconds) % 2 == 0;
+    if (Text* t = textComponent.Get()) {
+        std::string shown = caretShown ? text_ + kCaret : text_;
+        if (t->text != shown) t->text = std::move(shown);
+    }
     if (Text* p = placeholder.Get()) p->gameObject().SetActive(text_.empty());
 }
 

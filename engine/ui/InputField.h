@@ -1,7 +1,8 @@
 #pragma once
 // A single-line text entry: a click focuses it; while focused, typed text,
-// backspace and enter (which ends the edit) come from the input. A press
-// elsewhere ends the edit too.
+// backspace and enter (which ends the edit and submits) come from the input,
+// and a text cursor blinks after the text. A press elsewhere ends the edit
+// without submitting.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     int characterLimit = 0;      // characters (code points); 0 = no limit
     std::vector<std::function<void(const std::string&)>> onValueChanged;
     std::vector<std::function<void(const std::string&)>> onEndEdit;
+    std::vector<std::function<void(const std::string&)>> onSubmit;  // enter was pressed
+    static constexpr float kCaretBlinkSeconds = 0.5f;  // shown, then hidden, for this long each
+    static constexpr const char* kCaret = "|";
 
     const std::string& text() const { return text_; }
     // Replaces the text (cut to the limit) and notifies when it changed.
@@ -36,6 +40,7 @@ private:
     bool focused_ = false;
     bool focusedThisFrame_ = false;
     std::string text_;
+    float focusedSeconds_ = 0.0f;  // game time since the edit began, for the blink
 };
 
 }  // namespace pool

@@ -23,6 +23,8 @@ Launcher* AttachLauncher(const TableParts& parts, float speed) {
     launcher->outline = parts.outline;
     launcher->threshold = parts.aimPoint;
     launcher->arrows = parts.ballInHandArrows;
+    launcher->freeBallArea = parts.ballInHandArea;
+    launcher->freeBallHint = parts.ballInHandText;
     launcher->trigger = parts.pickUpBox;
     launcher->tableXLeft = -(G::kHalfLength - G::kBallRadius);
     launcher->tableXRight = G::kHalfLength - G::kBallRadius;

@@ -34,6 +34,8 @@
 namespace pool::scenes::table {
 namespace {
 
+constexpr float kGhostReach = 0.05f;  // units past the ghost ball's picture
+
 using G = TableGeometry;
 using ui::ArtTexture;
 
@@ -340,6 +342,21 @@ void BuildBalls(Scene& s, TableParts& parts) {
     arrows->gameObject().AddComponent<FixRotation>();
     arrows->SetEnabled(false);
     parts.ballInHandArrows = arrows;
+    // The rectangle the ball in hand may be carried in: the cloth inside the cushions, less a ball's radius.
+    const float areaX = G::kHalfLength - G::kBallRadius;
+    const float areaZ = G::kHalfWidth - G::kBallRadius;
+    const Color areaEdge = Color::Hex(0xFFE082, 0.85f);
+    SpriteRenderer* area = Sprite(s, "Ball In Hand Area", nullptr, {0.0f, 0.01f, 0.0f}, {2.0f * areaX, 2.0f * areaZ},
+                                  "", Color::Hex(0xFFF2B0, 0.14f), -4);
+    // A frame round it, so its edge reads against the cloth.
+    constexpr float kEdge = 0.12f;  // units
+    GameObject* areaObject = &area->gameObject();
+    Sprite(s, "Area Edge Up", areaObject, {0.0f, 0.001f, areaZ}, {2.0f * areaX, kEdge}, "", areaEdge, -3);
+    Sprite(s, "Area Edge Down", areaObject, {0.0f, 0.001f, -areaZ}, {2.0f * areaX, kEdge}, "", areaEdge, -3);
+    Sprite(s, "Area Edge Left", areaObject, {-areaX, 0.001f, 0.0f}, {kEdge, 2.0f * areaZ}, "", areaEdge, -3);
+    Sprite(s, "Area Edge Right", areaObject, {areaX, 0.001f, 0.0f}, {kEdge, 2.0f * areaZ}, "", areaEdge, -3);
+    areaObject->SetActive(false);
+    parts.ballInHandArea = area;
     parts.pickUpBox = pickUp;
 
     // The aim line, its collider maker, the aim point and the ghost ball.
@@ -358,14 +375,17 @@ void BuildBalls(Scene& s, TableParts& parts) {
     GameObject* outline = s.CreateObject("White Ball Outline");
     outline->transform.SetPosition({G::kFootSpotX - 2.0f, G::kBallY, 0.0f});
     auto* ghostTrigger = outline->AddComponent<SphereCollider>();
-    ghostTrigger->SetRadius(G::kBallRadius);
+    // The ghost ball sits exactly touching the ball it aims at; its trigger
+    // reaches a hair further so that the two overlap.
+    ghostTrigger->SetRadius(G::kBallRadius + kGhostReach);
     ghostTrigger->SetTrigger(true);
     auto* ghostLine = outline->AddComponent<LineRenderer>();
     ghostLine->SetPositionCount(2);
     ghostLine->startWidth = ghostLine->endWidth = 0.1f;
     ghostLine->color = Color::Hex(0xBFE9FF, 0.85f);
     Sprite(s, "Ghost Ring", outline, {0.0f, 0.45f, 0.0f}, {1.0f, 1.0f}, "circle", Color::White().WithAlpha(0.85f), 4);
-    outline->AddComponent<WhiteBallOutline>();
+    // The cue ball's line is drawn as this table's balls really part.
+    outline->AddComponent<WhiteBallOutline>()->ballRestitution = kTuning.ballRestitution * kTuning.ballRestitution;
     parts.outline = outline;
 
     // The cue: parked out of view until the seat on turn puts it at the cue ball.

@@ -105,6 +105,7 @@ struct TableParts {
     std::array<BallParts, 15> balls{};     // object balls, by number - 1
     BallParts whiteBall;
     SpriteRenderer* ballInHandArrows = nullptr;  // the cue ball's hint, hidden
+    SpriteRenderer* ballInHandArea = nullptr;    // where the ball in hand may go, on the cloth, hidden
     BoxCollider* pickUpBox = nullptr;      // the cue ball's pick-up box for ball in hand, off
     GameObject* outline = nullptr;         // "White Ball Outline"
     GameObject* aimPoint = nullptr;
@@ -125,6 +126,7 @@ struct TableParts {
     std::array<SeatHud, 2> seats{};
     std::array<Button*, 6> chooseButtons{};  // index i belongs to pocket i + 1, hidden
     Text* info = nullptr;                  // tagged "Info UI"
+    Text* ballInHandText = nullptr;        // "Ball in hand: drag the cue ball" while it applies, else empty
     Text* prize = nullptr;
     Button* leaveButton = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "scenes/ui/Theme.h"
 #include "scenes/ui/Widgets.h"
 #include "shot/FollowAlpha.h"
+#include "shot/SpinIconMark.h"
 
 namespace pool::scenes::table {
 namespace {
@@ -155,6 +156,10 @@ void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
                                46.0f, ui::theme::kText);
     parts.info->gameObject().tag = "Info UI";
     parts.info->bold = true;
+    // Its own line under the info line, so match messages keep theirs.
+    parts.ballInHandText = ui::MakeLabel(canvas, "Ball In Hand Text", "",
+                                         {{0.0f, -262.0f}, {1200.0f, 52.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}}, 36.0f,
+                                         ui::theme::kGold);
 
     parts.leaveButton = ui::MakeButton(canvas, "Leave Button", "Leave",
                                        {{24.0f, -24.0f}, {130.0f, 64.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}, nullptr,
@@ -195,6 +200,14 @@ void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
     ui::MakeLabel(canvas, "Spin Caption", "SPIN", {{-96.0f, -96.0f}, {140.0f, 34.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}},
                   ui::theme::kSmallFont, ui::theme::kTextDim);
     parts.spinIcon = &spinIcon->gameObject();
+    // Where the chosen spin will strike, on the small ball, until a shot uses it.
+    Image* iconMark = ui::MakeImage(&spinIcon->gameObject(), "Spin Icon Mark", {{0.0f, 0.0f}, {26.0f, 26.0f}},
+                                    Color::Hex(0xE53935), "dot");
+    iconMark->raycastTarget = false;
+    iconMark->SetEnabled(false);
+    auto* follow = spinIcon->gameObject().AddComponent<SpinIconMark>();
+    follow->padMark = parts.spinMark;
+    follow->iconMark = iconMark;
 
     // The pocket buttons for calling the black ball, over the pockets, hidden until offered.
     for (int id = 1; id <= 6; ++id) {

@@ -50,29 +50,23 @@ struct Challenge {
     Vector3 Ghost() const { return launcher->outline->transform.position(); }
     Vector3 BlackSpot() const { return black->transform.position(); }
 
-    // Presses on the cloth, drags the aim by `lead` (world units) over ten
-    // frames, then by `step` a frame until the ghost ball sits on the black or
-    // 60 frames pass, and lets go on the next frame, as a player lets go once
-    // the ghost ball jumps onto the black.
-    void AimOntoBlack(Vector3 lead, Vector3 step) {
-        Vector3 pointer{0.0f, scenes::table::TableGeometry::kBallY, -6.0f};
-        rig->PressWorld(pointer);
-        pointer = pointer + lead;
-        rig->DragTo(rig->WorldToScreen(pointer), 10);
-        Vector3 snapped = BlackSpot() - Vector3{0.0f, 0.0f, WhiteBallLauncherAI::kGhostOffset};
-        for (int i = 0; i < 60 && (Ghost() - snapped).Magnitude() > 1e-3f; ++i) {
-            pointer = pointer + step;
-            rig->DragTo(rig->WorldToScreen(pointer), 1);
-        }
-        rig->ReleaseWorld(pointer);
+    // Aims as a player does with the guide: the ghost ball goes where the cue
+    // ball must touch the black to send it along the black's line to pocket 1,
+    // with the aim line carried on past it. Returns that ghost ball spot.
+    Vector3 AimOntoBlack() {
+        Vector3 black = BlackSpot();
+        Vector3 toPocket = scenes::table::PocketCentre(1) - black;
+        toPocket.y = 0.0f;
+        Vector3 spot = black - toPocket.Normalized() * 1.0f;
+        Vector3 cue = launcher->transform().position();
+        launcher->threshold->transform.SetPosition(cue + (spot - cue) * 1.5f);
+        rig->RunFrames(2);
+        return spot;
     }
-
-    // Moves the aim in one quick flick by `offset` (world units) and lets go.
-    void FlickAim(Vector3 offset) {
-        Vector3 pointer{0.0f, scenes::table::TableGeometry::kBallY, -6.0f};
-        rig->PressWorld(pointer);
-        rig->DragTo(rig->WorldToScreen(pointer + offset), 1);
-        rig->ReleaseWorld(pointer + offset);
+    // Aims the cue ball straight at `point` without regard to the black.
+    void AimAt(Vector3 point) {
+        launcher->threshold->transform.SetPosition(point);
+        rig->RunFrames(2);
     }
 
     // Launches at `power` of full speed and plays on until the challenge is decided.
@@ -119,37 +113,22 @@ void Print(const char* what, float power, const ShotResult& r) {
 }
 
 TEST(RewardShot, AimingAtTheBlackAndShootingFirmlyPocketsItForMostPowers) {
-    struct Approach {
-        Vector3 lead;
-        Vector3 step;
-    };
-    // The aim point rests straight up the table from the cue ball: swing it up
-    // past the rack side of the black, or push it to the far cushion and sweep
-    // the aim line up the cushion.
-    const Approach nearSide{{}, {-0.03f, 0.0f, 0.1f}};
-    const Approach farCushion{{12.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.1f}};
-    struct Case {
-        float power;
-        Approach approach;
-    };
-    const Case cases[] = {{1.0f, nearSide},   {0.9f, farCushion}, {0.8f, nearSide},
-                          {0.7f, farCushion}, {0.6f, nearSide},   {0.5f, farCushion}};
+    const float powers[] = {1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f};
     int passes = 0;
-    for (const Case& c : cases) {
+    for (float power : powers) {
         Challenge game;
-        Vector3 black = game.BlackSpot();
-        game.AimOntoBlack(c.approach.lead, c.approach.step);
+        Vector3 spot = game.AimOntoBlack();
         Vector3 ghost = game.Ghost();
-        EXPECT_NEAR(ghost.x, black.x, 1e-3f);
-        EXPECT_NEAR(ghost.z, black.z - WhiteBallLauncherAI::kGhostOffset, 1e-3f);
-        ShotResult r = game.Shoot(c.power);
-        Print("aimed at the black", c.power, r);
+        EXPECT_NEAR(ghost.x, spot.x, 1e-2f);
+        EXPECT_NEAR(ghost.z, spot.z, 1e-2f);
+        ShotResult r = game.Shoot(power);
+        Print("aimed at the black", power, r);
         if (r.passed) ++passes;
-        if (c.power == 1.0f) {
+        if (power == 1.0f) {
             EXPECT_TRUE(r.passed) << "a full-power shot at the black must pass";
         }
     }
-    std::printf("reward shot: %d of %zu shots at the black passed\n", passes, std::size(cases));
+    std::printf("reward shot: %d of %zu shots at the black passed\n", passes, std::size(powers));
     EXPECT_GE(passes, 5);
 }
 
@@ -163,7 +142,7 @@ TEST(RewardShot, TheBlackStillDropsAQuarterUnitEitherSideOfItsSpot) {
             Vector3 spot = game.BlackSpot() + Vector3{0.0f, 0.0f, offset};
             game.black->GetComponent<RigidBody>()->MovePosition(spot);
             game.rig->RunFrames(1);
-            game.AimOntoBlack({12.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.1f});
+            game.AimOntoBlack();
             ShotResult r = game.Shoot(power);
             char what[48];
             std::snprintf(what, sizeof what, "black moved %+.2f in z", offset);
@@ -173,25 +152,21 @@ TEST(RewardShot, TheBlackStillDropsAQuarterUnitEitherSideOfItsSpot) {
 }
 
 TEST(RewardShot, CarelessShotsMissTheChallenge) {
+    enum class Aim { none, pocket, black };
     struct Case {
         const char* what;
-        bool aimAtBlack;
-        Vector3 flick;  // aim moved in one quick flick when not aimed at the black
+        Aim aim;
         float power;
     };
-    // A flick from the resting aim point up to the line from the cue ball's spot to pocket 1.
-    const Vector3 alongThePocketLine{6.0f, 0.0f, 8.16f};
     const Case cases[] = {
-        {"no aim, straight up the table", false, {}, 1.0f},
-        {"aimed along the pocket line", false, alongThePocketLine, 1.0f},
-        {"aimed at the black, too soft", true, {}, 0.2f},
+        {"no aim, straight up the table", Aim::none, 1.0f},
+        {"aimed straight at pocket 1", Aim::pocket, 1.0f},
+        {"aimed at the black, too soft", Aim::black, 0.2f},
     };
     for (const Case& c : cases) {
         Challenge game;
-        if (c.aimAtBlack)
-            game.AimOntoBlack({}, {-0.03f, 0.0f, 0.1f});
-        else if (c.flick.Magnitude() > 0.0f)
-            game.FlickAim(c.flick);
+        if (c.aim == Aim::black) game.AimOntoBlack();
+        if (c.aim == Aim::pocket) game.AimAt(scenes::table::PocketCentre(1));
         ShotResult r = game.Shoot(c.power);
         Print(c.what, c.power, r);
         EXPECT_FALSE(r.passed) << c.what;

@@ -10,8 +10,10 @@
 namespace pool::test {
 namespace {
 
-// Puts the ghost ball (and so the aim) straight above the cue ball, where the aim ray meets no ball.
+// Points the aim (the cue, and so the ghost ball a fresh drag starts from) straight
+// up the table from the cue ball, where the aim meets no ball.
 void AimAwayFromTheRack(AiTable& t) {
+    t.Launcher().angle = 90.0f;
     t.Launcher().outline->transform.SetPosition({-10.0f, 0.5f, 5.0f});
 }
 
@@ -51,14 +53,23 @@ TEST(WhiteBallLauncherAI, WithSpeedTwoBothPartsOfADragDouble) {
     EXPECT_NEAR(after.z - before.z, -2.0f, 1e-3f);
 }
 
-TEST(WhiteBallLauncherAI, AimMeetingABallPutsTheGhostBallPointTwoTowardsMinusZ) {
+TEST(WhiteBallLauncherAI, AimMeetingABallPutsTheGhostBallWhereTheCueBallFirstTouchesIt) {
     AiTable t;
-    t.rig->PressWorld({0.0f, 0.0f, -5.0f});
+    // Aims from the cue ball at (-10, 0.5, 0) along +x, a little below the apex's centre,
+    // so that the cue ball meets it off-centre.
     Vector3 apex = t.scene().Find("Yellow Ball")->transform.position();
+    Vector3 cue = t.Launcher().transform().position();
+    const float offset = 0.4f;  // units between the aim line and the apex's centre
+    Vector3 aimPoint{apex.x + 5.0f, cue.y, apex.z - offset};
+    Vector3 direction = (aimPoint - cue).Normalized();
+    t.Launcher().threshold->transform.SetPosition(aimPoint);
+    t.rig->RunFrames(1);
     Vector3 ghost = t.Launcher().outline->transform.position();
-    EXPECT_NEAR(ghost.x, apex.x, 1e-4f);
-    EXPECT_NEAR(ghost.y, apex.y, 1e-4f);
-    EXPECT_NEAR(ghost.z, apex.z - 0.2f, 1e-4f);
+    // On the aim line, one ball's width from the apex's centre.
+    Vector3 toGhost = ghost - cue;
+    EXPECT_NEAR((toGhost - direction * Vector3::Dot(toGhost, direction)).Magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(ghost, apex), 1.0f, 1e-3f);
+    EXPECT_LT(Vector3::Dot(ghost - apex, direction), 0.0f) << "the ghost ball must sit on the near side";
 }
 
 TEST(WhiteBallLauncherAI, SnappedAimTurnsTenDegreesPerRawUnitAndDetachesPastSix) {
@@ -76,12 +87,15 @@ TEST(WhiteBallLauncherAI, SnappedAimTurnsTenDegreesPerRawUnitAndDetachesPastSix)
         Vector3 delta;
         float turn;  // degrees
     };
-    const Step steps[] = {{{0.5f, 0, 0}, 5.0f}, {{-0.5f, 0, 0}, -5.0f}, {{0, 0, 0.5f}, -5.0f}, {{0, 0, -0.5f}, -5.0f}};
+    // The axis travelled further decides: towards +x or +z turns one way, -x or -z the other.
+    const Step steps[] = {{{0.5f, 0, 0}, 5.0f},     {{-0.5f, 0, 0}, -5.0f},   {{0, 0, 0.5f}, 5.0f},
+                          {{0, 0, -0.5f}, -5.0f},   {{0.1f, 0, 0.5f}, 5.1f},  {{-0.1f, 0, 0.5f}, 5.1f},
+                          {{0.5f, 0, -0.1f}, 5.1f}, {{-0.5f, 0, 0.1f}, -5.1f}};
     for (const Step& s : steps) {
         float before = l.circleAngle;
         pointer = pointer + s.delta;
         t.rig->DragTo(t.Screen(pointer), 1);
-        EXPECT_NEAR(l.circleAngle - before, s.turn, 1e-3f) << s.delta.x << "," << s.delta.z;
+        EXPECT_NEAR(l.circleAngle - before, s.turn, 1e-2f) << s.delta.x << "," << s.delta.z;
         ASSERT_TRUE(l.snappedOnBall);
         Vector3 aim = l.threshold->transform.position();
         EXPECT_NEAR(Vector3::Distance({aim.x, 0.5f, aim.z}, {5.0f, 0.5f, 0.0f}), 1.0f, 1e-3f);
@@ -90,6 +104,41 @@ TEST(WhiteBallLauncherAI, SnappedAimTurnsTenDegreesPerRawUnitAndDetachesPastSix)
     EXPECT_TRUE(l.snappedOnBall) << "5.9 units from where the snap began";
     t.rig->DragTo(t.Screen({0.0f, 0.0f, -11.2f}), 1);
     EXPECT_FALSE(l.snappedOnBall) << "6.2 units from where the snap began";
+}
+
+// A drag up the table with a hand's sideways jitter keeps turning the snapped aim
+// one way, by 10 degrees per unit of travel, instead of stalling.
+TEST(WhiteBallLauncherAI, SnappedAimFollowsAJitteryDragWithoutStalling) {
+    AiTable t;
+    for (GameObject* ball : t.scene().FindAllWithTag("Ball")) t.scene().Destroy(ball);
+    t.rig->RunFrames(1);
+    WhiteBallLauncherAI& l = t.Launcher();
+    Vector3 pointer{0.0f, 0.0f, -5.0f};
+    t.rig->PressWorld(pointer);
+    l.SetCircle({5.0f, 0.5f, 0.0f}, 1.0f);
+    l.snappedOnBall = true;
+    float before = l.circleAngle;
+    for (int i = 0; i < 20; ++i) {
+        pointer = pointer + Vector3{i % 2 ? 0.02f : -0.02f, 0.0f, 0.1f};
+        t.rig->DragTo(t.Screen(pointer), 1);
+    }
+    // Two units of travel up the table, each step a little longer than 0.1.
+    EXPECT_GT(l.circleAngle - before, 19.0f);
+}
+
+// After a launch the ghost ball waits hidden at the table's centre; a short drag of
+// the next aim starts from the direction the cue shows, not from there.
+TEST(WhiteBallLauncherAI, AShortDragAfterALaunchKeepsTheAimWhereTheCuePoints) {
+    AiTable t;
+    WhiteBallLauncherAI& l = t.Launcher();
+    l.ResetLine();
+    l.angle = 180.0f;  // the cue points towards -x, away from the table's centre
+    t.rig->RunFrames(1);
+    Vector3 pointer{-14.0f, 0.5f, 6.0f};
+    t.rig->PressWorld(pointer);
+    t.rig->DragTo(t.Screen(pointer + Vector3{0.05f, 0.0f, 0.05f}), 2);
+    float turned = std::fabs(std::remainder(l.angle - 180.0f, 360.0f));
+    EXPECT_LT(turned, 5.0f) << "the aim flipped to " << l.angle;
 }
 
 TEST(WhiteBallLauncherAI, ReleasingThePowerSliderLaunchesOnceWithThePowerFromBeforeTheReset) {

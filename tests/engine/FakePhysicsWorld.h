@@ -73,6 +73,7 @@ public:
     std::vector<platform::ContactEvent> TakeContactEvents() override { return std::exchange(pendingContacts_, {}); }
     std::vector<platform::TriggerEvent> TakeTriggerEvents() override { return std::exchange(pendingTriggers_, {}); }
     std::optional<platform::RayHit> RayCast(Vector3, Vector3, float) const override { return rayResult; }
+    std::optional<platform::RayHit> SphereCast(Vector3, float, Vector3, float) const override { return rayResult; }
     uint64_t StateHash() const override { return static_cast<uint64_t>(bodies.size()); }
 
     std::optional<platform::RayHit> rayResult;

@@ -101,22 +101,49 @@ TEST(InputField, ClickFocusesThenTypingBackspaceAndEnterEditTheTextWithinTheLimi
     kit.rig.input().Type("Börje Salming");
     kit.rig.RunFrames(1);
     EXPECT_EQ(kit.field->text(), "Börje");
-    EXPECT_EQ(kit.shown->text, "Börje");
+    // While focused, the text cursor follows the text.
+    EXPECT_EQ(kit.shown->text, "Börje|");
     EXPECT_FALSE(kit.placeholder->activeSelf());
     kit.rig.input().Backspace(2);
     kit.rig.input().Enter();
     kit.rig.RunFrames(1);
     EXPECT_EQ(kit.field->text(), "Bör");
     EXPECT_FALSE(kit.field->isFocused());
+    EXPECT_EQ(kit.shown->text, "Bör");
     EXPECT_EQ(kit.ended, (std::vector<std::string>{"Bör"}));
+}
+
+TEST(InputField, TheCursorBlinksEveryHalfSecondAndEnterSubmits) {
+    FieldKit kit;
+    std::vector<std::string> submitted;
+    kit.field->onSubmit.push_back([&submitted](const std::string& s) { submitted.push_back(s); });
+    kit.rig.ClickUi(&kit.field->gameObject());
+    kit.rig.input().Type("Ann");
+    kit.rig.RunFrames(1);
+    EXPECT_EQ(kit.shown->text, "Ann|");
+    // Checked in the middle of each half second: shown, hidden, shown.
+    kit.rig.RunSeconds(InputField::kCaretBlinkSeconds * 0.5f);
+    EXPECT_EQ(kit.shown->text, "Ann|");
+    kit.rig.RunSeconds(InputField::kCaretBlinkSeconds);
+    EXPECT_EQ(kit.shown->text, "Ann");
+    kit.rig.RunSeconds(InputField::kCaretBlinkSeconds);
+    EXPECT_EQ(kit.shown->text, "Ann|");
+    EXPECT_TRUE(submitted.empty());
+    kit.rig.input().Enter();
+    kit.rig.RunFrames(1);
+    EXPECT_EQ(submitted, (std::vector<std::string>{"Ann"}));
+    EXPECT_EQ(kit.shown->text, "Ann");
 }
 
 TEST(InputField, PressElsewhereEndsTheEdit) {
     FieldKit kit;
     kit.rig.ClickUi(&kit.field->gameObject());
+    std::vector<std::string> submitted;
+    kit.field->onSubmit.push_back([&submitted](const std::string& s) { submitted.push_back(s); });
     kit.rig.ClickAt({1500, 900});
     EXPECT_FALSE(kit.field->isFocused());
     EXPECT_EQ(kit.ended.size(), 1u);
+    EXPECT_TRUE(submitted.empty());
 }
 
 TEST(Text, BestFitShrinksUntilTheTextFitsItsBoxButNotBelowTheMinimum) {

@@ -13,6 +13,16 @@ namespace {
 
 class DroppedLine : public TwoPeers {
 protected:
+    // The frames here run far faster than the wall clock, in which the server
+    // and the client count the grace: 5 s of it is ample for a line healed at once.
+    static server::ServerSettings WithGrace(double seconds) {
+        server::ServerSettings settings = net::LoopbackServer::TestSettings();
+        settings.limits.rejoinGraceSeconds = seconds;
+        return settings;
+    }
+    DroppedLine() : TwoPeers(WithGrace(5.0)) {}
+    explicit DroppedLine(double grace) : TwoPeers(WithGrace(grace)) {}
+
     void StartMatchWithLines() {
         lines["Ann"] = annLine;
         lines["Bob"] = bobLine;
@@ -69,7 +79,13 @@ TEST_F(DroppedLine, ARejoinedLeaderGivesTheFollowerItsTable) {
     EXPECT_TRUE(StepUntil([&] { return ann->launched; }, 2.0f)) << "play goes on";
 }
 
-TEST_F(DroppedLine, AGracePastWithoutTheLineBackEndsTheMatchForTheDroppedPlayerAndTheOtherWins) {
+// A grace of 1 s, so that it runs out within the test.
+class DroppedLineShortGrace : public DroppedLine {
+protected:
+    DroppedLineShortGrace() : DroppedLine(1.0) {}
+};
+
+TEST_F(DroppedLineShortGrace, AGracePastWithoutTheLineBackEndsTheMatchForTheDroppedPlayerAndTheOtherWins) {
     StartMatchWithLines();
     bobLine->unreachable = true;
     bobLine->cutNow = true;

@@ -220,7 +220,10 @@ private:
 // leader); peer b joins it (player 2).
 class TwoPeers : public SteppedPair<Peer> {
 protected:
-    TwoPeers() : SteppedPair(std::chrono::microseconds(100), std::chrono::seconds(20)) {}
+    TwoPeers() : TwoPeers(net::LoopbackServer::TestSettings()) {}
+    // A server with other settings (for example a longer grace for held seats).
+    explicit TwoPeers(server::ServerSettings settings)
+        : SteppedPair(std::chrono::microseconds(100), std::chrono::seconds(20)), server(settings) {}
 
     std::unique_ptr<Peer> Connect(PeerOptions options, const platform::LobbyDescriptor& lobby) {
         auto line = lines.find(options.name);

@@ -38,5 +38,32 @@ TEST(MainMenuManager, LongNameLabelStaysInsideItsBox) {
     EXPECT_EQ(client.playerName, std::string(300, 'M'));
 }
 
+TEST(MainMenuManager, TheNameLabelIsSetWhenTheNameChangesNotEveryFrame) {
+    FakeMultiplayer client;
+    client.playerName = std::string(5000, 'M');
+    ScreenRig r(&client);
+    r.Load("Main");
+    r.rig.RunFrames(1);
+    Text* label = r.Label("Player Name");
+    std::string fitted = label->text;
+    EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
+    // Whatever the label holds stays until the name changes: nothing rewrites (and refits) it each frame.
+    label->text = "kept";
+    r.rig.RunFrames(5);
+    EXPECT_EQ(label->text, "kept");
+    client.playerName = "Ёлка O'Brien";
+    r.rig.RunFrames(1);
+    EXPECT_EQ(label->text, "Ёлка O'Brien");
+}
+
+TEST(MainMenuManager, ANameOfControlCharactersOrBrokenTextIsShownSanitised) {
+    FakeMultiplayer client;
+    client.playerName = std::string("Ann\n\x1b[2J\xff");
+    ScreenRig r(&client);
+    r.Load("Main");
+    r.rig.RunFrames(1);
+    EXPECT_EQ(r.Label("Player Name")->text, "Ann  [2J\xEF\xBF\xBD");
+}
+
 }  // namespace
 }  // namespace pool::test

@@ -83,5 +83,25 @@ TEST(BulletWorldRayCastState, RaySkipsDisabledColliderAndSeesTeleportedBody) {
     EXPECT_NEAR(hit->normal.x, -1.0f, 0.01f);
 }
 
+// A cue ball resting on the cloth, swept sideways: the cloth it slides on never
+// stops it, a ball it would clip off-centre does, at the centre distance where
+// the two spheres touch, and the ball containing the origin is skipped.
+TEST(BulletWorldSphereCast, StopsWhereTheSweptBallFirstTouchesABallNotOnTheCloth) {
+    std::unique_ptr<platform::PhysicsWorld> world = MakeWorld();
+    AddStaticBox(*world, {0, -0.5f, 0}, {20, 0.5f, 10});  // cloth top at y = 0
+    TestBall cue = AddTestBall(*world, {0, 0.5f, 0});
+    TestBall object = AddTestBall(*world, {6, 0.5f, 0.6f});
+    auto hit = world->SphereCast({0, 0.5f, 0}, 0.5f, {1, 0, 0});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, object.sphere);
+    // Centres 1 apart at first touch: 6 - sqrt(1 - 0.36) = 5.2 along x.
+    EXPECT_NEAR(hit->distance, 5.2f, 0.02f);
+    EXPECT_NE(hit->collider, cue.sphere);
+
+    // Passing 1.1 to the side of the ball's centre, the sweep misses it.
+    world->SetBodyPose(object.body, {{6, 0.5f, 1.1f}, Quaternion::Identity()});
+    EXPECT_FALSE(world->SphereCast({0, 0.5f, 0}, 0.5f, {1, 0, 0}, 30.0f).has_value());
+}
+
 }  // namespace
 }  // namespace pool::physics_test

@@ -58,8 +58,11 @@ TEST_F(Bonus_ScriptTest, EachReelStepMovesThePicturesUpAndRefillsTheLastCell) {
     EXPECT_TRUE(reel->isStart);
     rig.RunSeconds(0.1f);
     rig.RunFrames(1);
-    // After the move the cells read 200 300 400 500 500; the last takes cell 0's picture.
-    EXPECT_EQ(CellNames(), (std::vector<std::string>{"200", "300", "400", "500", "200"}));
+    // After the move the cells read 200 300 400 500; the last takes one of the six symbols.
+    std::vector<std::string> names = CellNames();
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"200", "300", "400", "500"}));
+    EXPECT_EQ(std::stoi(names[4]) % 100, 0);
     EXPECT_EQ(reel->count, 1);
 }
 
@@ -94,12 +97,12 @@ TEST_F(Bonus_ScriptTest, AReelStepStillWaitingAtTheStopMovesTheSymbolThatIsPaid)
     r->StartSpin();
     ASSERT_TRUE(rig.RunUntil([&] { return !r->isStart; }, 6));
     int countAtStop = r->count;
-    std::string atStop = r->CellSprite(Bonus_Script::kWinLineCell).name;
+    std::string nextUp = r->CellSprite(Bonus_Script::kWinLineCell + 1).name;
     ASSERT_TRUE(r->check);
     rig.RunSeconds(0.31f);
     EXPECT_EQ(r->count, (countAtStop + 1) % 5);
     std::string atPayout = r->CellSprite(Bonus_Script::kWinLineCell).name;
-    EXPECT_NE(atPayout, atStop);
+    EXPECT_EQ(atPayout, nextUp);
     EXPECT_EQ(SavedData::GetCoins(), std::stoi(atPayout));
 }
 

@@ -105,5 +105,25 @@ TEST(TextLayout, UnknownCharactersStillTakeRoomAndBadUtf8IsSurvived) {
     EXPECT_GT(font.Measure("a\xFF\xFE" "b", 30), font.Measure("ab", 30));
 }
 
+TEST(TextLayout, LatinGreekAndCyrillicHaveTheirOwnGlyphsAndTheRestAVisibleBox) {
+    const Font& font = Regular();
+    const char* names[] = {"Ёлка O'Brien", "Zoë Łukasz Ærøskøbing", "Αλέξης", "Иван Петров", "Şükrü Ștefan", "Їжак"};
+    for (const char* name : names) {
+        std::string_view text = name;
+        for (size_t i = 0; i < text.size();) {
+            uint32_t cp = NextCodepoint(text, i);
+            EXPECT_TRUE(font.HasGlyph(cp)) << name << ": U+" << std::hex << cp;
+        }
+    }
+    // Emoji and CJK are outside the face: a box with ink, not a question mark.
+    for (uint32_t cp : {0x1F600u, 0x4E2Du, 0x05D0u}) EXPECT_FALSE(font.HasGlyph(cp)) << std::hex << cp;
+    const AtlasGlyph& box = font.FallbackGlyph();
+    EXPECT_GT(box.width, 0);
+    EXPECT_GT(box.advance, 0);
+    float boxWidth = font.Measure("\xE2\x96\xA1", 30);  // U+25A1 itself
+    EXPECT_FLOAT_EQ(font.Measure("\xF0\x9F\x98\x80", 30), boxWidth);
+    EXPECT_NE(font.Measure("\xF0\x9F\x98\x80", 30), font.Measure("?", 30));
+}
+
 }  // namespace
 }  // namespace pool::sdl

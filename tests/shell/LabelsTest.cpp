@@ -59,7 +59,8 @@ TEST(LabelFit, TypingFieldShowsTheLatestCharactersOfALongName) {
     Text* shown = r.Label("Text");
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text.substr(0, 3), "...");
-    EXPECT_EQ(shown->text.substr(shown->text.size() - 3), "END");
+    // The field has the focus when the screen opens: the cursor follows the latest characters.
+    EXPECT_EQ(shown->text.substr(shown->text.size() - 4), "END|");
     EXPECT_EQ(field->text(), name);
 }
 

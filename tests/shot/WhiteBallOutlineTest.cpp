@@ -43,6 +43,16 @@ TEST(WhiteBallOutline, DeflectionSplitsTheShotAlongAndAcrossTheLineOfCentres) {
     EXPECT_FALSE(WhiteBallOutline::Deflect({1, 0}, {1, 0}, {1, 0}).valid);
 }
 
+TEST(WhiteBallOutline, RestitutionLeavesTheCueBallItsShareAlongTheLineOfCentres) {
+    // A half-ball cut with restitution 0.5: three quarters of the part along the line
+    // of centres goes to the object ball, the rest stays with the cue ball.
+    WhiteBallOutline::Deflection d = WhiteBallOutline::Deflect({0, 1}, {1, 0}, {1, 0}, 0.5f);
+    ExpectNear(d.object, {0.375f, -0.375f});
+    ExpectNear(d.cue, {0.625f, 0.375f});
+    // Straight on, the cue ball follows on at a quarter of the speed.
+    ExpectNear(WhiteBallOutline::Deflect({0, 0}, {1, 0}, {1, 0}, 0.5f).cue, {0.25f, 0.0f});
+}
+
 // The computer match's table with the ghost ball held where the test puts it: the aim point
 // sits on the cue ball, so the launcher's ray search never moves the ghost ball.
 struct GhostOnTable {
@@ -67,8 +77,10 @@ TEST(WhiteBallOutline, OverlappingABallDrawsBothLinesAtHeightOneAndLeavingClears
     Vector3 cueBall = g.t.Launcher().transform().position();
     Vector3 ghost = apex + Vector3{-0.6f, 0.0f, 0.6f};
     g.PutGhost(ghost);
-    WhiteBallOutline::Deflection d = WhiteBallOutline::Deflect(
-        {ghost.x, ghost.z}, {apex.x, apex.z}, Vector2{ghost.x - cueBall.x, ghost.z - cueBall.z}.Normalized());
+    float restitution = g.t.Launcher().outline->GetComponent<WhiteBallOutline>()->ballRestitution;
+    WhiteBallOutline::Deflection d =
+        WhiteBallOutline::Deflect({ghost.x, ghost.z}, {apex.x, apex.z},
+                                  Vector2{ghost.x - cueBall.x, ghost.z - cueBall.z}.Normalized(), restitution);
     LineRenderer& cueLine = g.Line("White Ball Outline");
     LineRenderer& ballLine = g.Line("Yellow Ball");
     ExpectNear(cueLine.GetPosition(0), {ghost.x, 1.0f, ghost.z}, kLineTolerance);
@@ -99,9 +111,12 @@ TEST(WhiteBallOutline, GhostBallBeyondABallDropsTheSnapEveryStepAndInFrontKeepsI
             g.t.rig->RunFrames(1);
             EXPECT_EQ(g.t.Launcher().snappedOnBall, c.staysSnapped) << c.offsetX;
         }
-        // Straight on from either side, the object ball goes on along the shot.
+        // Straight on from either side, the object ball goes on along the shot with the
+        // share of it that the table's restitution passes on.
+        float restitution = g.t.Launcher().outline->GetComponent<WhiteBallOutline>()->ballRestitution;
         LineRenderer& ballLine = g.Line("Yellow Ball");
-        ExpectNear(ballLine.GetPosition(1) - ballLine.GetPosition(0), {1.0f, 0.0f, 0.0f}, kLineTolerance);
+        ExpectNear(ballLine.GetPosition(1) - ballLine.GetPosition(0), {(1.0f + restitution) * 0.5f, 0.0f, 0.0f},
+                   kLineTolerance);
     }
 }
 

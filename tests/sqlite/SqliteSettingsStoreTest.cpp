@@ -356,7 +356,9 @@ TEST_P(ReadOnlyProfileTest, IsKeptAndReadAndNoWriteClaimsToBeStored) {
     std::string before = ReadFile(file);
     chmod(folder.path.c_str(), GetParam() == Locked::file ? 0777 : 0555);
     chmod(file.c_str(), GetParam() == Locked::file ? 0444 : 0644);
-    if (GetParam() == Locked::folderWithItsOwnFile) {
+    // The unprivileged player must own the file to write it; a test run as
+    // another user already does.
+    if (GetParam() == Locked::folderWithItsOwnFile && geteuid() == 0) {
         ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
     }
 
