@@ -126,8 +126,9 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     struct {
         Program* program;
         const ShaderSource* source;
-    } programs[] = {{&meshProgram, &kMeshShader}, {&spriteProgram, &kSpriteShader},
-                    {&uiProgram, &kUiShader},     {&textProgram, &kTextShader}};
+    } programs[] = {{&meshProgram, &kMeshShader}, {&flatProgram, &kFlatMeshShader},
+                    {&spriteProgram, &kSpriteShader}, {&uiProgram, &kUiShader},
+                    {&textProgram, &kTextShader}};
     for (auto& p : programs) {
         p.program->id = BuildProgram(*p.source, gles, &why);
         if (!p.program->id) return fail(why);
@@ -179,13 +180,30 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    int wanted = kWantedSamples;
-    // POOL_MSAA_SAMPLES overrides the sample count (0 turns multisampling off on slow software GL).
-    if (const char* forced = std::getenv("POOL_MSAA_SAMPLES")) wanted = std::atoi(forced);
-    samples = std::clamp(wanted, 0, static_cast<int>(maxSamples));
+    const GLubyte* rendererName = glGetString(GL_RENDERER);
+    samples = ChooseMsaaSamples(rendererName ? reinterpret_cast<const char*>(rendererName) : "",
+                                std::getenv("POOL_MSAA_SAMPLES"), maxSamples);
+    // Drawing straight into the window needs the window's depth buffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthType = GL_NONE, depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &depthType);
+    if (depthType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &depthBits);
+    windowHasDepth = depthBits >= 16;
     GLenum glError = glGetError();
     if (glError != GL_NO_ERROR) return fail("GL error during set-up: " + std::to_string(glError));
     return true;
+}
+
+int GlRenderer::ChooseMsaaSamples(std::string_view glRenderer, const char* override, int maxSamples) {
+    int wanted = kWantedSamples;
+    // A software rasteriser pays for every sample on the CPU.
+    for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (glRenderer.find(software) != std::string_view::npos) wanted = 0;
+    if (override && *override) wanted = std::atoi(override);
+    return std::clamp(wanted, 0, std::max(maxSamples, 0));
 }
 
 GlRenderer::~GlRenderer() {
@@ -199,7 +217,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &streamQuad.vbo);
     glDeleteVertexArrays(1, &streamVao);
     glDeleteBuffers(1, &streamVbo);
-    for (Program* p : {&meshProgram, &spriteProgram, &uiProgram, &textProgram}) glDeleteProgram(p->id);
+    for (Program* p : {&meshProgram, &flatProgram, &spriteProgram, &uiProgram, &textProgram})
+        glDeleteProgram(p->id);
     GLuint textures[3] = {whiteTexture, regularAtlas, boldAtlas};
     glDeleteTextures(3, textures);
     glDeleteFramebuffers(1, &msaaFbo);
@@ -310,23 +329,50 @@ Vector3 GlRenderer::ScreenToWorld(const platform::CameraDraw& c, Vector2 screen,
 void GlRenderer::Render(const platform::DrawList& list) {
     Vector2 size = drawableSize();
     int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
-    if (width <= 0 || height <= 0 || !EnsureTarget(width, height)) return;
+    if (width <= 0 || height <= 0) return;
+    if (DrawsToWindow()) {
+        DrawFrame(list, 0, width, height);
+        lastList = list;
+        frameWidth = width;
+        frameHeight = height;
+        hasFrame = true;
+        return;
+    }
+    if (!EnsureTarget(width, height)) return;
+    DrawFrame(list, msaaFbo, width, height);
+    ResolveInto(resolveFbo);
+    ResolveInto(0);
+    hasFrame = true;
+}
+
+// Copies the offscreen target (resolving its samples) into `framebuffer`; the
+// window's copy comes from the resolved frame.
+void GlRenderer::ResolveInto(GLuint framebuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer == 0 ? resolveFbo : msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, int width, int height) {
     drawCalls = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    opaqueMeshDraws = 0;
+    Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     const Color& clear = list.camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
 
     ViewProjection vp = CameraMatrix(list.camera, size.x / size.y);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    DrawMeshes(list, vp.m);
+    DrawMeshes(list, vp.m);  // leaves blending on
     glDepthMask(GL_FALSE);
     DrawSprites(list, vp.m);
     DrawLines(list, vp.m);
@@ -334,43 +380,44 @@ void GlRenderer::Render(const platform::DrawList& list) {
     DrawUi(list, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
-    hasFrame = true;
 }
 
 void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp) {
-    glUseProgram(meshProgram.id);
-    glUniformMatrix4fv(meshProgram["uViewProjection"], 1, GL_FALSE, vp);
     Vector3 light = kLightDirection.Normalized();
-    glUniform3f(meshProgram["uLightDirection"], light.x, light.y, light.z);
-    // Opaque meshes first with depth writes, then translucent ones over them.
+    for (Program* program : {&meshProgram, &flatProgram}) {
+        glUseProgram(program->id);
+        glUniformMatrix4fv((*program)["uViewProjection"], 1, GL_FALSE, vp);
+        glUniform3f((*program)["uLightDirection"], light.x, light.y, light.z);
+    }
+    GLuint current = 0;
+    // Opaque meshes first with depth writes and no blending, then translucent ones blended over them.
     for (int pass = 0; pass < 2; ++pass) {
         glDepthMask(pass == 0 ? GL_TRUE : GL_FALSE);
+        if (pass == 0) glDisable(GL_BLEND);
+        else glEnable(GL_BLEND);
         for (const platform::MeshDraw& draw : list.meshes) {
             bool translucent = draw.material.color.a < 0.999f;
             if (translucent != (pass == 1)) continue;
+            // Flat faces light the same at every pixel, so they take the per-vertex program.
+            Program& program = draw.mesh == platform::MeshKind::sphere ? meshProgram : flatProgram;
+            if (program.id != current) glUseProgram(current = program.id);
             const Mesh& mesh = meshes[static_cast<int>(draw.mesh)];
             float normalMatrix[9];
             NormalMatrix(draw.model, normalMatrix);
-            glUniformMatrix4fv(meshProgram["uModel"], 1, GL_FALSE, draw.model.m.data());
-            glUniformMatrix3fv(meshProgram["uNormalMatrix"], 1, GL_FALSE, normalMatrix);
-            SetColor(meshProgram["uColor"], draw.material.color);
-            glUniform1f(meshProgram["uSpecular"], draw.material.specular);
-            glUniform1f(meshProgram["uUnlit"], draw.material.unlit ? 1.0f : 0.0f);
+            glUniformMatrix4fv(program["uModel"], 1, GL_FALSE, draw.model.m.data());
+            glUniformMatrix3fv(program["uNormalMatrix"], 1, GL_FALSE, normalMatrix);
+            SetColor(program["uColor"], draw.material.color);
+            glUniform1f(program["uSpecular"], draw.material.specular);
+            glUniform1f(program["uUnlit"], draw.material.unlit ? 1.0f : 0.0f);
             BindTexture(draw.material.texture);
             glBindVertexArray(mesh.vao);
             glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
             ++drawCalls;
+            if (pass == 0) ++opaqueMeshDraws;
         }
     }
+    glEnable(GL_BLEND);
 }
 
 void GlRenderer::DrawSprites(const platform::DrawList& list, const float* vp) {
@@ -513,6 +560,13 @@ float GlRenderer::MeasureText(std::string_view text, float fontSize, bool isBold
 
 bool GlRenderer::ReadPixels(platform::Image& out) {
     if (!hasFrame) return false;
+    if (DrawsToWindow()) {
+        // The window's back buffer is undefined after a swap: draw the last frame again off screen.
+        if (!EnsureTarget(frameWidth, frameHeight)) return false;
+        DrawFrame(lastList, msaaFbo, frameWidth, frameHeight);
+        ResolveInto(resolveFbo);
+        hasFrame = true;
+    }
     out.width = targetWidth;
     out.height = targetHeight;
     out.rgba.assign(static_cast<size_t>(targetWidth) * targetHeight * 4, 0);

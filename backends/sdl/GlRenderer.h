@@ -1,14 +1,21 @@
 #pragma once
-// The OpenGL renderer (GL 3.3 core or GLES 3.0). It draws a frame into its
-// own multisampled target, resolves it, and copies it to the window's back
-// buffer; the window then swaps. ReadPixels reads the resolved frame, so a
-// screenshot works before or after the swap.
+// The OpenGL renderer (GL 3.3 core or GLES 3.0). Where the device can afford
+// multisampling it draws a frame into its own multisampled target, resolves
+// it, and copies it to the window's back buffer; on a software rasteriser it
+// draws straight into the window's back buffer. The window then swaps.
+// ReadPixels works before or after the swap: it reads the resolved frame, or
+// draws the last frame again off screen when it went straight to the window.
+//
+// Opaque geometry is drawn without blending; translucent meshes, sprites,
+// lines and UI blend (premultiplied alpha). Flat-faced meshes (boxes, quads,
+// discs) are lit per vertex by a cheaper program; spheres per pixel.
 //
 // Camera convention: looking straight down -y, screen right is world +x and
 // screen up is world +z; pixels have their origin bottom-left.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "backends/sdl/Font.h"
@@ -47,7 +54,15 @@ public:
     // World point at height 0 under a screen pixel (y up).
     static Vector3 ScreenToWorld(const platform::CameraDraw& camera, Vector2 screen, Vector2 pixel);
 
+    // Samples per pixel for a device: 4, none on a software rasteriser (Mesa's
+    // llvmpipe or softpipe, SwiftShader), `override` (POOL_MSAA_SAMPLES) when
+    // set; never above `maxSamples`.
+    static int ChooseMsaaSamples(std::string_view glRenderer, const char* override, int maxSamples);
+
     int MsaaSamples() const { return samples; }
+    bool DrawsToWindow() const { return samples == 0 && windowHasDepth; }
+    // Mesh draws of the last frame made with blending off.
+    int OpaqueMeshDrawsLastFrame() const { return opaqueMeshDraws; }
     int DrawCallsLastFrame() const { return drawCalls; }
     const Font& RegularFont() const { return *regular; }
     const Font& BoldFont() const { return *bold; }
@@ -56,6 +71,8 @@ private:
     GlRenderer() = default;
     bool Init(bool gles, Faces faces, std::string* error);
     bool EnsureTarget(int width, int height);
+    void DrawFrame(const platform::DrawList& list, GLuint framebuffer, int width, int height);
+    void ResolveInto(GLuint framebuffer);
     void DrawMeshes(const platform::DrawList& list, const float* viewProjection);
     void DrawSprites(const platform::DrawList& list, const float* viewProjection);
     void DrawLines(const platform::DrawList& list, const float* viewProjection);
@@ -79,11 +96,15 @@ private:
     Mesh meshes[4];
     Mesh streamQuad;  // UI corner quad
     GLuint streamVao = 0, streamVbo = 0;  // lines and text, rebuilt per draw
-    Program meshProgram, spriteProgram, uiProgram, textProgram;
+    Program meshProgram, flatProgram, spriteProgram, uiProgram, textProgram;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, resolveFbo = 0, resolveColor = 0;
     int targetWidth = 0, targetHeight = 0, samples = 0;
     bool hasFrame = false;
-    int drawCalls = 0;
+    bool windowHasDepth = false;
+    // Without an offscreen target: the last frame drawn into the window, to draw again for ReadPixels.
+    platform::DrawList lastList;
+    int frameWidth = 0, frameHeight = 0;
+    int drawCalls = 0, opaqueMeshDraws = 0;
 };
 
 }  // namespace pool::sdl

@@ -6,7 +6,7 @@ namespace pool::sdl {
 
 // Colours arrive in sRGB with straight alpha; textures hold premultiplied
 // alpha. Lighting happens in linear light and is encoded back to sRGB.
-const ShaderSource kMeshShader = {"mesh",
+const char* const kMeshVertex =
 R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -20,7 +20,10 @@ void main() {
     vUv = aUv;
     gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
-)",
+)";
+
+// Round meshes (the balls): lit per pixel, highlight and all.
+const ShaderSource kMeshShader = {"mesh", kMeshVertex,
 R"(in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -46,6 +49,54 @@ void main() {
     float nh = max(dot(n, h), 0.0);
     float specular = uSpecular * (1.1 * pow(nh, 70.0) + 0.08 * pow(nh, 6.0));
     vec3 color = pow(lit + vec3(specular), vec3(1.0 / 2.2));
+    fragColor = vec4(min(color, vec3(1.0)) * base.a, base.a);
+}
+)"};
+
+// Flat meshes (cloth, cushions, rails, pockets: boxes, quads and discs). The
+// normal is the same across each face, so the lighting is worked out per
+// vertex and is exact; per pixel only the sRGB decode and encode remain, done
+// as a square and a square root with the lighting raised to 2/2.2 to match:
+// exact without a highlight, and within about one level of 255 with the
+// cloth's faint sheen.
+const ShaderSource kFlatMeshShader = {"flat mesh",
+R"(layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec3 uLightDirection;
+uniform float uSpecular;
+uniform float uUnlit;
+out vec2 vUv;
+out float vDiffuse;
+out float vSpecular;
+void main() {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 l = normalize(uLightDirection);
+    vec3 h = normalize(l + vec3(0.0, 1.0, 0.0));
+    float diffuse = max(dot(n, l), 0.0);
+    float facing = clamp(n.y, 0.0, 1.0);
+    float light = (0.22 + 0.80 * diffuse) * mix(1.0, 0.55 + 0.45 * facing, uSpecular);
+    float nh = max(dot(n, h), 0.0);
+    float specular = uSpecular * (1.1 * pow(nh, 70.0) + 0.08 * pow(nh, 6.0));
+    vDiffuse = uUnlit > 0.5 ? 1.0 : pow(light, 2.0 / 2.2);
+    vSpecular = uUnlit > 0.5 ? 0.0 : pow(specular, 2.0 / 2.2);
+    vUv = aUv;
+    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)",
+R"(in vec2 vUv;
+in float vDiffuse;
+in float vSpecular;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a);
+    vec3 albedo = base.rgb / max(base.a, 1.0 / 255.0);
+    vec3 color = sqrt(albedo * albedo * vDiffuse + vec3(vSpecular));
     fragColor = vec4(min(color, vec3(1.0)) * base.a, base.a);
 }
 )"};

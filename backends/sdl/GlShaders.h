@@ -13,7 +13,8 @@ struct ShaderSource {
     const char* fragment;
 };
 
-extern const ShaderSource kMeshShader;    // lit or unlit meshes with a material
+extern const ShaderSource kMeshShader;      // round meshes (spheres), lit per pixel
+extern const ShaderSource kFlatMeshShader;  // flat-faced meshes, lit per vertex
 extern const ShaderSource kSpriteShader;  // world quads and line ribbons, unlit, textured
 extern const ShaderSource kUiShader;      // UI quads: rounded corners, fills, rotation
 extern const ShaderSource kTextShader;    // UI text from the distance-field atlas

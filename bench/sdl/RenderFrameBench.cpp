@@ -47,6 +47,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = p.renderer->DrawCallsLastFrame();
     state.counters["msaa"] = p.renderer->MsaaSamples();
+    state.counters["to_window"] = p.renderer->DrawsToWindow() ? 1 : 0;  // no offscreen target, no blit
     state.counters["width"] = p.window->ScreenSize().x;
 }
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -218,6 +218,66 @@ TEST_F(GlRendererTest, GlesContextDrawsTheSameShowcase) {
     EXPECT_LT(difference / es.rgba.size(), 1.0);
 }
 
+// A see-through texture on a quad filling the screen over a red clear colour:
+// an opaque material covers what is behind whatever its texture holds, a
+// translucent one lets it through.
+TEST_F(GlRendererTest, OpaqueMeshesCoverTheBackgroundAndTranslucentOnesBlend) {
+    platform::Image grey{2, 2, std::vector<uint8_t>(16, 0)};
+    for (size_t i = 0; i < grey.rgba.size(); i += 4) {
+        grey.rgba[i] = grey.rgba[i + 1] = grey.rgba[i + 2] = 255;
+        grey.rgba[i + 3] = 128;
+    }
+    platform::TextureId texture = renderer->CreateTexture(grey);
+    ASSERT_NE(texture, 0u);
+    struct Case {
+        float materialAlpha;
+        bool redShows;
+    } cases[] = {{1.0f, false}, {0.5f, true}};
+    for (const Case& c : cases) {
+        platform::DrawList list;
+        list.camera.position = {0, 10, 0};
+        list.camera.halfHeight = 1;
+        list.camera.clearColor = Color::Red();
+        platform::MeshDraw quad;
+        quad.mesh = platform::MeshKind::quad;
+        quad.model = Matrix4::TRS({0, 0, 0}, Quaternion::Identity(), {10, 1, 10});
+        quad.material.texture = texture;
+        quad.material.unlit = true;
+        quad.material.color = Color{1, 1, 1, c.materialAlpha};
+        list.meshes.push_back(quad);
+        Pixel centre = At(Draw(list), Screen() / 2);
+        SCOPED_TRACE("material alpha " + std::to_string(c.materialAlpha));
+        // Premultiplied, the texel is mid grey at half cover: drawn as it is when opaque.
+        if (c.redShows) EXPECT_GT(centre.r, centre.g + 60);
+        else EXPECT_NEAR(centre.r, centre.g, 2);
+        EXPECT_NEAR(centre.g, 128 * c.materialAlpha, 3);
+        EXPECT_EQ(renderer->OpaqueMeshDrawsLastFrame(), c.redShows ? 0 : 1);
+    }
+    renderer->DestroyTexture(texture);
+}
+
+TEST(GlRendererSamples, SoftwareRasterisersGetNoMultisamplingUnlessAsked) {
+    struct Case {
+        const char* glRenderer;
+        const char* override;
+        int maxSamples;
+        int expected;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, 8, 0},
+        {"softpipe", nullptr, 8, 0},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", nullptr, 16, 0},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", nullptr, 8, 4},
+        {"Mali-G78", nullptr, 2, 2},      // never above what the device offers
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "2", 8, 2},  // the setting wins
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "0", 8, 0},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "", 8, 4},  // empty means unset
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "-3", 8, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GlRenderer::ChooseMsaaSamples(c.glRenderer, c.override, c.maxSamples), c.expected)
+            << c.glRenderer << " with " << (c.override ? c.override : "no setting");
+}
+
 TEST(GlRendererCamera, WorldAndScreenPointsConvertBothWays) {
     platform::CameraDraw camera;
     camera.position = {1, 10, -2};
