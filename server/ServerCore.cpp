@@ -125,11 +125,8 @@ void ServerCore::SetDirectory(SharedDirectory* directory) {
 
 void ServerCore::PublishSeats(const Room& room) {
     if (directory_ == nullptr) return;
-    int32_t free = 0;
-    if (room.AcceptsRandomJoin()) {
-        int32_t members = int32_t(room.Members().size());
-        free = room.Options().maxPlayers > 0 ? room.Options().maxPlayers - members : 255 - members;
-    }
+    // Every room has a player limit by now: creation puts one on rooms that asked for none.
+    int32_t free = room.AcceptsRandomJoin() ? room.Options().maxPlayers - int32_t(room.Members().size()) : 0;
     directory_->SetFreeSeats(room.Id(), std::max(free, 0));
 }
 

@@ -162,9 +162,8 @@ public:
                     }
                 }
             }
-            if (!restSent_[shot % 2] && moving >= kMovingSeconds - 0.05) {
-                restSent_[shot % 2] = true;
-                restSent_[(shot + 1) % 2] = false;
+            if (restShot_ < shot && moving >= kMovingSeconds - 0.05) {
+                restShot_ = shot;
                 if (leader) {
                     for (int b = 0; b < kBallCount; ++b) {
                         client->SendSync(100 + b, {{float(b), 0, 1}, Quaternion::Identity(), {}, {}});
@@ -245,7 +244,7 @@ private:
     int64_t shotsSent_ = 0;
     int64_t settersSent_ = 0;
     int64_t ticksSent_ = 0;
-    bool restSent_[2] = {false, false};
+    int64_t restShot_ = -1;  // the last shot whose rest was sent
 };
 
 void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, std::atomic<int>& ready,
