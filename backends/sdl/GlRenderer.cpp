@@ -12,8 +12,34 @@
 #include "common/Log.h"
 #include "common/Workers.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// clang-format off
+// A browser names its GL "WebKit WebGL" whatever draws it; the debug extension
+// tells the device (SwiftShader when the browser has no GPU).
+EM_JS(void, pool_unmasked_gl_renderer, (char* out, int size), {
+    var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    var info = gl ? gl.getExtension('WEBGL_debug_renderer_info') : null;
+    stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '', out, size);
+});
+// clang-format on
+#endif
+
 namespace pool::sdl {
 namespace {
+
+// The name of the device that draws: GL's renderer string, or in a browser
+// the one its debug extension unmasks.
+std::string DeviceName() {
+#if defined(__EMSCRIPTEN__)
+    char unmasked[256] = {};
+    pool_unmasked_gl_renderer(unmasked, sizeof unmasked);
+    if (unmasked[0]) return unmasked;
+#endif
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
 
 constexpr float kNear = 0.01f;   // world units below the camera
 constexpr float kFar = 1000.0f;  // world units below the camera
@@ -180,9 +206,8 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLubyte* rendererName = glGetString(GL_RENDERER);
-    samples = ChooseMsaaSamples(rendererName ? reinterpret_cast<const char*>(rendererName) : "",
-                                std::getenv("POOL_MSAA_SAMPLES"), maxSamples);
+    std::string device = DeviceName();
+    samples = ChooseMsaaSamples(device, std::getenv("POOL_MSAA_SAMPLES"), maxSamples);
     // Drawing straight into the window needs the window's depth buffer.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLint depthType = GL_NONE, depthBits = 0;
@@ -192,6 +217,8 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                               &depthBits);
     windowHasDepth = depthBits >= 16;
+    Log("renderer: " + device + ", " + std::to_string(samples) + " samples per pixel, " +
+        (DrawsToWindow() ? "straight into the window" : "through an offscreen target"));
     GLenum glError = glGetError();
     if (glError != GL_NO_ERROR) return fail("GL error during set-up: " + std::to_string(glError));
     return true;
