@@ -226,7 +226,7 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     if (depthType != GL_NONE)
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE,
                                               &depthComponents);
-    depthFormat = DepthFormatFor(depthBits, stencilBits, depthComponents == GL_FLOAT);
+    depthFormat = DepthFormatFor(depthBits, stencilBits, depthComponents == GL_FLOAT, gles);
     drawToWindow = samples == 0 && depthBits >= 16;
     const char* keep = std::getenv("POOL_STILL_LAYER");
     keepStill = !(keep && std::string_view(keep) == "0");

@@ -44,12 +44,12 @@ void GlTarget::CopyInto(GLuint framebuffer, bool withDepth) const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
-GLenum DepthFormatFor(int depthBits, int stencilBits, bool floating) {
+GLenum DepthFormatFor(int depthBits, int stencilBits, bool floating, bool gles) {
     if (depthBits == 24 && stencilBits >= 8) return GL_DEPTH24_STENCIL8;
     if (depthBits == 16) return GL_DEPTH_COMPONENT16;
     if (depthBits == 32 && floating) return GL_DEPTH_COMPONENT32F;
 #if defined(GL_DEPTH_COMPONENT32)
-    if (depthBits == 32) return GL_DEPTH_COMPONENT32;  // desktop GL only (Mesa's X windows have it)
+    if (depthBits == 32 && !gles) return GL_DEPTH_COMPONENT32;  // desktop GL only (Mesa's X windows have it)
 #endif
     return GL_DEPTH_COMPONENT24;
 }

@@ -23,8 +23,9 @@ struct GlTarget {
 };
 
 // The depth format of the window's depth and stencil bits (`floating`: its
-// depth is a float), so that a target made with it can copy its depth into the
-// window. A window with no depth gets 24 bits.
-GLenum DepthFormatFor(int depthBits, int stencilBits, bool floating);
+// depth is a float; `gles`: the context is GLES, which lacks 32-bit integer
+// depth), so that a target made with it can copy its depth into the window.
+// A window with no depth or an unmatched one gets 24 bits.
+GLenum DepthFormatFor(int depthBits, int stencilBits, bool floating, bool gles);
 
 }  // namespace pool::sdl
