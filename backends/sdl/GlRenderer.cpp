@@ -227,6 +227,12 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE,
                                               &depthComponents);
     depthFormat = DepthFormatFor(depthBits, stencilBits, depthComponents == GL_FLOAT, gles);
+    windowDepthBits = depthBits;
+    windowStencilBits = stencilBits;
+#if defined(__EMSCRIPTEN__)
+    // Chromium keeps a stencil beside the canvas's depth and says it has none.
+    if (depthBits == 24) depthFormat = GL_DEPTH24_STENCIL8;
+#endif
     drawToWindow = samples == 0 && depthBits >= 16;
     const char* keep = std::getenv("POOL_STILL_LAYER");
     keepStill = !(keep && std::string_view(keep) == "0");
@@ -402,14 +408,34 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
             while (glGetError() != GL_NO_ERROR) {
             }
         }
+        if (framebuffer == 0) {
+            // A browser clears its canvas lazily, before the first draw or clear
+            // of a frame, and a blit does not count: clear one pixel, so that
+            // its clear comes before the copy rather than over it.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        }
         stillTarget.CopyInto(framebuffer, true);
         if (framebuffer == 0 && !windowCopyChecked) {
-            windowCopyChecked = true;
             if (glGetError() != GL_NO_ERROR) {
-                Log("renderer: the window's depth does not take the still layer's copy; drawing off screen");
+                // A browser may or may not keep a stencil beside a 24-bit depth, whatever it reports.
+                if (windowDepthBits == 24 && !otherDepthTried) {
+                    otherDepthTried = true;
+                    depthFormat = depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_COMPONENT24 : GL_DEPTH24_STENCIL8;
+                    stillLayer.Forget();
+                    return DrawFrame(list, framebuffer, width, height);
+                }
+                windowCopyChecked = true;
+                Log("renderer: the window's depth (" + std::to_string(windowDepthBits) + " bits, " +
+                    std::to_string(windowStencilBits) +
+                    " of stencil) does not take the still layer's copy; drawing off screen");
                 drawToWindow = false;
                 return false;
             }
+            windowCopyChecked = true;
         }
         BeginPass(framebuffer, width, height, nullptr);
         DrawWorld(list, vp.m, Layer::moving);
@@ -450,7 +476,8 @@ void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp, Lay
         else glEnable(GL_BLEND);
         for (const platform::MeshDraw& draw : list.meshes) {
             bool translucent = draw.material.color.a < 0.999f;
-            if (translucent != (pass == 1) || !InLayer(StillLayer::Kept(draw), layer)) continue;
+            if (translucent != (pass == 1) || draw.material.color.a <= 0 || !InLayer(StillLayer::Kept(draw), layer))
+                continue;
             // Flat faces light the same at every pixel, so they take the per-vertex program.
             Program& program = draw.mesh == platform::MeshKind::sphere ? meshProgram : flatProgram;
             if (program.id != current) glUseProgram(current = program.id);
@@ -476,7 +503,7 @@ void GlRenderer::DrawSprites(const platform::DrawList& list, const float* vp, La
     if (list.sprites.empty()) return;
     std::vector<const platform::SpriteDraw*> order;
     for (const auto& s : list.sprites)
-        if (InLayer(StillLayer::Kept(s), layer)) order.push_back(&s);
+        if (s.color.a > 0 && InLayer(StillLayer::Kept(s), layer)) order.push_back(&s);
     if (order.empty()) return;
     std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
     glUseProgram(spriteProgram.id);
@@ -511,7 +538,7 @@ void GlRenderer::DrawLines(const platform::DrawList& list, const float* vp) {
         std::vector<Vector3> p;
         for (Vector3 q : line.points)
             if (p.empty() || Vector3::Distance(p.back(), q) > 1e-5f) p.push_back(q);
-        if (p.size() < 2 || line.width <= 0) continue;
+        if (p.size() < 2 || line.width <= 0 || line.color.a <= 0) continue;
         strip.clear();
         float half = line.width / 2;
         auto normalOf = [](Vector3 a, Vector3 b) {

@@ -124,9 +124,11 @@ private:
     StillLayer stillLayer;
     GLenum depthFormat = GL_DEPTH_COMPONENT24;
     int samples = 0;
+    int windowDepthBits = 0, windowStencilBits = 0;
     bool hasFrame = false;
     bool drawToWindow = false;
     bool windowCopyChecked = false;
+    bool otherDepthTried = false;
     bool keepStill = true;
     int stillLayerDraws = 0;
     // Without an offscreen target: the last frame drawn into the window, to draw again for ReadPixels.
