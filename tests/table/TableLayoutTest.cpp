@@ -4,11 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "computer/HoleAI.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "scenes/table/TableBuilder.h"
 #include "shot/WhiteBallOutline.h"
 #include "tests/table/AiTable.h"
@@ -79,6 +82,52 @@ TEST(TableLayout, TheSceneCarriesTheNamedObjectsAndTags) {
     Animator* backdrop = s.Find("Spin Backdrop")->GetComponent<Animator>();
     EXPECT_TRUE(backdrop->HasState("ChangeAlpha"));
     EXPECT_TRUE(backdrop->HasState("ChangeAlphaBackwards"));
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Describe(const platform::Rect& r) {
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ") " + std::to_string(int(r.width)) +
+           "x" + std::to_string(int(r.height));
+}
+
+// The power slider, its handle at either end, its caption and the Shoot button
+// keep clear of each other and inside the screen on desktop windows, tablets
+// and phones (851x393 at a pixel ratio of 2.75 is 2340x1081 pixels).
+TEST(TableLayout, PowerSliderHandleCaptionAndShootButtonNeverOverlap) {
+    const Vector2 screens[] = {{1280, 720}, {1920, 1080}, {2340, 1081}, {2400, 1080}, {2532, 1170},
+                               {1334, 750}, {1600, 1200}, {1024, 768}, {800, 600}};
+    for (Vector2 screen : screens) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        AiTable t("AI", screen);
+        Slider* slider = t.scene().FindWithTag("Launch Slider")->GetComponent<Slider>();
+        GameObject* shoot = t.scene().Find("Launch Button");
+        GameObject* caption = t.scene().Find("Power Caption");
+        ASSERT_NE(shoot, nullptr);
+        ASSERT_NE(caption, nullptr);
+        platform::Rect button = shoot->GetComponent<RectTransform>()->ScreenRect();
+        platform::Rect words = caption->GetComponent<RectTransform>()->ScreenRect();
+        platform::Rect track = slider->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_FALSE(Overlap(track, button)) << "track " << Describe(track) << ", Shoot " << Describe(button);
+        EXPECT_FALSE(Overlap(track, words)) << "track " << Describe(track) << ", caption " << Describe(words);
+        for (float value : {0.0f, 1.0f}) {
+            slider->SetValue(value);
+            t.rig->RunFrames(1);
+            platform::Rect handle = slider->handleRect.Get()->ScreenRect();
+            EXPECT_FALSE(Overlap(handle, button)) << "handle at " << value << " " << Describe(handle) << ", Shoot "
+                                                  << Describe(button);
+            EXPECT_GE(handle.y, track.y) << value;
+            EXPECT_LE(handle.y + handle.height, track.y + track.height) << value;
+        }
+        for (const platform::Rect& r : {button, words, track}) {
+            EXPECT_GE(r.x, 0.0f) << Describe(r);
+            EXPECT_GE(r.y, 0.0f) << Describe(r);
+            EXPECT_LE(r.y + r.height, screen.y) << Describe(r);
+        }
+        EXPECT_GT(track.height, 0.3f * screen.y) << "the slider keeps a useful length";
+    }
 }
 
 // The renderer keeps the draws marked still and draws them again only when one
