@@ -1,10 +1,22 @@
 // How closely the other peer's balls follow the leader's while they move: the
 // same five shots as the rest test (a full-power break, then shots at the first
 // object ball), and after every frame the distance of each ball on the other
-// peer from the same ball on the leader. Prints the mean, the 95th percentile
-// and the worst of each frame's farthest ball, over every frame and over the
-// frames of the 20 Hz network tick (every third frame); prints each shot's rest
-// hash on both peers.
+// peer from the same ball on the leader. Prints the mean distance, and the 95th
+// percentile and the worst of each frame's farthest ball, over every frame and
+// over the frames of the 20 Hz network tick (every third frame), and each
+// shot's rest hash on both peers.
+//
+// It holds the figures to those measured when every frame's states went out as
+// they were due, each ball on its own 20 Hz phase, before the network tick sent
+// one message a tick (five runs): the mean over the ticks 7.03 to 7.60 mm, the
+// farthest ball's 95th percentile 242 to 299 mm. The tick may not be worse than
+// the best of those runs by more than 10 %, twice the spread of the mean between
+// runs (about 5 % either side). The rest hashes of the first three shots were
+// the same in every run (33 runs, before and after) and must stay so; from the
+// fourth shot, the other peer's, the leader's table depends on the frame its
+// shot arrives in (on the wall clock between the two devices), and two outcomes
+// were seen before as after, so those are printed only. On every shot both
+// peers must log the same hash without a repair.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -12,6 +24,7 @@
 
 #include "engine/ui/Slider.h"
 #include "match/Ball.h"
+#include "match/TableRepair.h"
 #include "tests/online_match/OnlineTable.h"
 
 namespace pool::test {
@@ -74,6 +87,12 @@ void Print(const char* which, const Figures& f) {
                 which, f.samples, 1000.0 * f.meanOfMeans, 1000.0 * f.p95Farthest, 1000.0 * f.worst);
 }
 
+// Measured with per-frame sending (see the top of the file).
+constexpr double kMeanBefore = 7.03e-3;   // units (m): the best run's mean distance over the ticks
+constexpr float kP95Before = 0.242f;      // units: the best run's 95th percentile of the farthest ball
+constexpr double kTolerance = 1.10;
+constexpr uint64_t kRestHashesBefore[] = {0x452fc7b5b2029b7fULL, 0x362aa15501d09a7bULL, 0xdd0fe893f1229fe7ULL};
+
 TEST_F(OnlineTable, FollowerDistanceFromTheLeadersBallsWhileTheyMove) {
     StartMatch();
     std::vector<Gap> everyFrame;
@@ -103,7 +122,7 @@ TEST_F(OnlineTable, FollowerDistanceFromTheLeadersBallsWhileTheyMove) {
         }
         ASSERT_EQ(b->log()->loggedShot, shots) << "the other table never came to rest after shot " << shots;
         EXPECT_EQ(a->log()->lastHash, b->log()->lastHash) << "shot " << shots;
-        std::printf("[ measure ] shot %d rests with hash %016llx on the leader, %016llx on the other peer\n", shots,
+        std::printf("[ measure ] shot %d by %s rests with hash %016llx on the leader, %016llx on the other peer\n", shots, &d == a.get() ? "the leader" : "the other peer",
                     static_cast<unsigned long long>(a->log()->lastHash),
                     static_cast<unsigned long long>(b->log()->lastHash));
         hashes.push_back(a->log()->lastHash);
@@ -111,9 +130,21 @@ TEST_F(OnlineTable, FollowerDistanceFromTheLeadersBallsWhileTheyMove) {
         StepSeconds(0.3f);
         if (!a->gm()->gameStarted) break;
     }
-    ASSERT_GE(shots, 2);
-    Print("the other peer's balls from the leader's, every frame", Summarise(everyFrame));
-    Print("the same, every third frame (the network tick)", Summarise(everyTick));
+    ASSERT_GE(shots, 3);
+    for (size_t i = 0; i < std::size(kRestHashesBefore); ++i)
+        EXPECT_EQ(hashes[i], kRestHashesBefore[i]) << "the leader's rest after shot " << i + 1;
+    TableRepair* repair = a->scene().FindFirst<TableRepair>();
+    ASSERT_NE(repair, nullptr);
+    EXPECT_GE(repair->hashesChecked, shots - 1) << "the other peer's hashes reached the leader";
+    EXPECT_EQ(repair->repairsSent, 0) << "the tables differed at a rest";
+    Figures frames = Summarise(everyFrame);
+    Figures ticks = Summarise(everyTick);
+    Print("the other peer's balls from the leader's, every frame", frames);
+    Print("the same, every third frame (the network tick)", ticks);
+    std::printf("[ measure ] with per-frame sending (best of five runs): mean distance %.2f mm, farthest ball p95 %.1f mm\n",
+                1000.0 * kMeanBefore, 1000.0 * kP95Before);
+    EXPECT_LE(ticks.meanOfMeans, kMeanBefore * kTolerance);
+    EXPECT_LE(ticks.p95Farthest, kP95Before * float(kTolerance));
 }
 
 }  // namespace
