@@ -77,6 +77,21 @@ void NormalMatrix(const Matrix4& model, float out[9]) {
     }
 }
 
+// A ball's radius and rotation (column-major, orthonormal) from a sphere's
+// model matrix; false when the sphere is not uniformly scaled (drawn as a mesh).
+bool BallOf(const Matrix4& model, float& radius, float rotation[9]) {
+    const auto& m = model.m;
+    float scale[3];
+    for (int c = 0; c < 3; ++c) scale[c] = std::sqrt(m[c * 4] * m[c * 4] + m[c * 4 + 1] * m[c * 4 + 1] + m[c * 4 + 2] * m[c * 4 + 2]);
+    if (scale[0] <= 0 || std::fabs(scale[1] - scale[0]) > 1e-3f * scale[0] ||
+        std::fabs(scale[2] - scale[0]) > 1e-3f * scale[0])
+        return false;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) rotation[c * 3 + r] = m[c * 4 + r] / scale[c];
+    radius = 0.5f * scale[0];  // the unit sphere's diameter is 1
+    return true;
+}
+
 void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 
 GLuint MakeTexture(int width, int height, GLenum internalFormat, GLenum format, const void* pixels, int maxLevel) {
@@ -152,7 +167,7 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     struct {
         Program* program;
         const ShaderSource* source;
-    } programs[] = {{&meshProgram, &kMeshShader}, {&flatProgram, &kFlatMeshShader},
+    } programs[] = {{&meshProgram, &kMeshShader}, {&flatProgram, &kFlatMeshShader}, {&ballProgram, &kBallShader},
                     {&spriteProgram, &kSpriteShader}, {&uiProgram, &kUiShader},
                     {&textProgram, &kTextShader}};
     for (auto& p : programs) {
@@ -264,7 +279,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &streamQuad.vbo);
     glDeleteVertexArrays(1, &streamVao);
     glDeleteBuffers(1, &streamVbo);
-    for (Program* p : {&meshProgram, &flatProgram, &spriteProgram, &uiProgram, &textProgram})
+    for (Program* p : {&meshProgram, &flatProgram, &ballProgram, &spriteProgram, &uiProgram, &textProgram})
         glDeleteProgram(p->id);
     GLuint textures[3] = {whiteTexture, regularAtlas, boldAtlas};
     glDeleteTextures(3, textures);
@@ -463,7 +478,7 @@ void GlRenderer::DrawWorld(const platform::DrawList& list, const float* vp, Laye
 
 void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp, Layer layer) {
     Vector3 light = kLightDirection.Normalized();
-    for (Program* program : {&meshProgram, &flatProgram}) {
+    for (Program* program : {&meshProgram, &flatProgram, &ballProgram}) {
         glUseProgram(program->id);
         glUniformMatrix4fv((*program)["uViewProjection"], 1, GL_FALSE, vp);
         glUniform3f((*program)["uLightDirection"], light.x, light.y, light.z);
@@ -478,6 +493,24 @@ void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp, Lay
             bool translucent = draw.material.color.a < 0.999f;
             if (translucent != (pass == 1) || draw.material.color.a <= 0 || !InLayer(StillLayer::Kept(draw), layer))
                 continue;
+            float radius = 0;
+            float rotation[9];
+            if (draw.mesh == platform::MeshKind::sphere && ballsAsQuads && BallOf(draw.model, radius, rotation)) {
+                if (ballProgram.id != current) glUseProgram(current = ballProgram.id);
+                glUniform3f(ballProgram["uCentre"], draw.model.m[12], draw.model.m[13], draw.model.m[14]);
+                glUniform1f(ballProgram["uRadius"], radius);
+                glUniformMatrix3fv(ballProgram["uRotation"], 1, GL_FALSE, rotation);
+                SetColor(ballProgram["uColor"], draw.material.color);
+                glUniform1f(ballProgram["uSpecular"], draw.material.specular);
+                glUniform1f(ballProgram["uUnlit"], draw.material.unlit ? 1.0f : 0.0f);
+                BindTexture(draw.material.texture);
+                const Mesh& quad = meshes[static_cast<int>(platform::MeshKind::quad)];
+                glBindVertexArray(quad.vao);
+                glDrawElements(GL_TRIANGLES, quad.indexCount, GL_UNSIGNED_INT, nullptr);
+                ++drawCalls;
+                if (pass == 0) ++opaqueMeshDraws;
+                continue;
+            }
             // Flat faces light the same at every pixel, so they take the per-vertex program.
             Program& program = draw.mesh == platform::MeshKind::sphere ? meshProgram : flatProgram;
             if (program.id != current) glUseProgram(current = program.id);

@@ -16,7 +16,8 @@
 //
 // Opaque geometry is drawn without blending; translucent meshes, sprites,
 // lines and UI blend (premultiplied alpha). Flat-faced meshes (boxes, quads,
-// discs) are lit per vertex by a cheaper program; spheres per pixel.
+// discs) are lit per vertex by a cheaper program; spheres per pixel, and a
+// uniformly scaled sphere (a ball) as one quad whose pixels find the sphere.
 //
 // Camera convention: looking straight down -y, screen right is world +x and
 // screen up is world +z; pixels have their origin bottom-left.
@@ -74,6 +75,8 @@ public:
     // Off, every frame draws every part (the picture must be the same).
     void SetKeepsStillLayer(bool keep);
     bool KeepsStillLayer() const { return keepStill; }
+    // Off, balls are drawn as tessellated spheres (to compare the two pictures).
+    void SetBallsAsQuads(bool quads) { ballsAsQuads = quads; }
     // Times the still layer has been drawn into its target since creation.
     int StillLayerDrawsSoFar() const { return stillLayerDraws; }
     // Mesh draws of the last frame made with blending off.
@@ -117,7 +120,7 @@ private:
     Mesh meshes[4];
     Mesh streamQuad;  // UI corner quad
     GLuint streamVao = 0, streamVbo = 0;  // lines and text, rebuilt per draw
-    Program meshProgram, flatProgram, spriteProgram, uiProgram, textProgram;
+    Program meshProgram, flatProgram, ballProgram, spriteProgram, uiProgram, textProgram;
     // The frame's own target (multisampled, or plain for ReadPixels), its
     // resolved copy, and the kept still layer; all with the window's depth format.
     GlTarget target, resolved, stillTarget;
@@ -130,6 +133,7 @@ private:
     bool windowCopyChecked = false;
     bool otherDepthTried = false;
     bool keepStill = true;
+    bool ballsAsQuads = true;
     int stillLayerDraws = 0;
     // Without an offscreen target: the last frame drawn into the window, to draw again for ReadPixels.
     platform::DrawList lastList;

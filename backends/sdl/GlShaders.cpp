@@ -101,6 +101,74 @@ void main() {
 }
 )"};
 
+// Balls (uniformly scaled spheres seen from straight above) as one quad each:
+// each pixel finds its point on the sphere, the texture's place there (the
+// same longitude and latitude as the sphere mesh's), and its true depth.
+// On a software rasteriser this is far cheaper than a tessellated sphere,
+// whose tiny triangles each pay the rasteriser's setup and a whole block of
+// shading; the outline is exact. The quad is the unit quad scaled to the
+// ball's radius and laid over its top.
+const ShaderSource kBallShader = {"ball",
+R"(layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+uniform vec3 uCentre;
+uniform float uRadius;
+out vec2 vLocal;
+void main() {
+    vLocal = aPosition.xz * 2.0;
+    vec3 p = uCentre + vec3(vLocal.x * uRadius, uRadius, vLocal.y * uRadius);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)",
+R"(in vec2 vLocal;
+uniform mat4 uViewProjection;
+uniform vec3 uCentre;
+uniform float uRadius;
+uniform mat3 uRotation;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uSpecular;
+uniform float uUnlit;
+uniform vec3 uLightDirection;
+layout(location = 0) out vec4 fragColor;
+const float kPi = 3.14159265;
+void main() {
+    float r2 = dot(vLocal, vLocal);
+    if (r2 > 1.0) discard;
+    vec3 n = vec3(vLocal.x, sqrt(1.0 - r2), vLocal.y);
+    vec4 clip = uViewProjection * vec4(uCentre + n * uRadius, 1.0);
+    gl_FragDepth = clip.z * 0.5 + 0.5;
+    vec3 d = transpose(uRotation) * n;
+    float u = atan(d.y, d.x) / (2.0 * kPi);
+    u = u < 0.0 ? u + 1.0 : u;
+    vec2 uv = vec2(u, acos(clamp(d.z, -1.0, 1.0)) / kPi);
+    // The longitude wraps at the seam: take the gradient of the unwrapped copy there.
+    vec2 dx = dFdx(uv), dy = dFdy(uv);
+    vec2 shifted = vec2(fract(u + 0.5), uv.y);
+    vec2 sx = dFdx(shifted), sy = dFdy(shifted);
+    if (dot(sx, sx) + dot(sy, sy) < dot(dx, dx) + dot(dy, dy)) {
+        dx = sx;
+        dy = sy;
+    }
+    vec4 texel = textureGrad(uTexture, uv, dx, dy);
+    vec4 base = texel * vec4(uColor.rgb * uColor.a, uColor.a);
+    if (uUnlit > 0.5 || base.a <= 0.0) {
+        fragColor = base;
+        return;
+    }
+    vec3 albedo = pow(base.rgb / base.a, vec3(2.2));
+    vec3 l = normalize(uLightDirection);
+    vec3 h = normalize(l + vec3(0.0, 1.0, 0.0));
+    float diffuse = max(dot(n, l), 0.0);
+    float facing = clamp(n.y, 0.0, 1.0);
+    vec3 lit = albedo * (0.22 + 0.80 * diffuse) * mix(1.0, 0.55 + 0.45 * facing, uSpecular);
+    float nh = max(dot(n, h), 0.0);
+    float specular = uSpecular * (1.1 * pow(nh, 70.0) + 0.08 * pow(nh, 6.0));
+    vec3 color = pow(lit + vec3(specular), vec3(1.0 / 2.2));
+    fragColor = vec4(min(color, vec3(1.0)) * base.a, base.a);
+}
+)"};
+
 const ShaderSource kSpriteShader = {"sprite",
 R"(layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;

@@ -15,6 +15,7 @@ struct ShaderSource {
 
 extern const ShaderSource kMeshShader;      // round meshes (spheres), lit per pixel
 extern const ShaderSource kFlatMeshShader;  // flat-faced meshes, lit per vertex
+extern const ShaderSource kBallShader;      // balls: a quad each, the sphere found per pixel
 extern const ShaderSource kSpriteShader;  // world quads and line ribbons, unlit, textured
 extern const ShaderSource kUiShader;      // UI quads: rounded corners, fills, rotation
 extern const ShaderSource kTextShader;    // UI text from the distance-field atlas

@@ -108,7 +108,9 @@ protected:
         return image;
     }
     void TearDown() override {
-        if (renderer) renderer->SetKeepsStillLayer(true);
+        if (!renderer) return;
+        renderer->SetKeepsStillLayer(true);
+        renderer->SetBallsAsQuads(true);
     }
 
     static inline SdlWindow* window = nullptr;
@@ -420,6 +422,44 @@ TEST_F(GlRendererTest, KeptStillLayerIsDrawnAgainWhenItsTextureIsReplaced) {
     EXPECT_LT(centre.r, 50);
     EXPECT_GT(centre.b, 200);
     renderer->DestroyTexture(blue);
+}
+
+// Balls drawn as one quad each look as the tessellated spheres do: the same
+// texture at the same place, the same light; only outline pixels may differ.
+TEST_F(GlRendererTest, BallsAsQuadsLookLikeTheSphereMeshes) {
+    assets::Showcase showcase = assets::BuildShowcase(*library, Screen());
+    platform::DrawList list = showcase.list;
+    // Turned every way, so the numbers and stripes are seen from all sides.
+    int k = 0;
+    for (auto& mesh : list.meshes) {
+        if (mesh.mesh != platform::MeshKind::sphere) continue;
+        Vector3 at{mesh.model.m[12], mesh.model.m[13], mesh.model.m[14]};
+        Quaternion turn = Quaternion::AngleAxis(37.0f * k, Vector3{1, 0.3f * k, 0.5f}.Normalized());
+        mesh.model = Matrix4::TRS(at, turn, {0.5f, 0.5f, 0.5f});
+        ++k;
+    }
+    renderer->SetBallsAsQuads(false);
+    platform::Image spheres = Draw(list);
+    int sphereCalls = renderer->DrawCallsLastFrame();
+    renderer->SetBallsAsQuads(true);
+    platform::Image quads = Draw(list);
+    EXPECT_EQ(renderer->DrawCallsLastFrame(), sphereCalls);
+    std::string path = std::string(POOL_TEST_OUTPUT_DIR) + "/showcase-ball-quads.png";
+    ASSERT_TRUE(ScreenshotWriter::WritePng(quads, path, &error)) << error;
+    size_t differing = 0, ballPixels = 0;
+    for (size_t i = 0; i < quads.rgba.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(quads.rgba[i + c]) - int(spheres.rgba[i + c])));
+        differing += worst > 24;
+    }
+    for (const auto& mesh : list.meshes)
+        if (mesh.mesh == platform::MeshKind::sphere) {
+            float r = 0.25f * Screen().y / (2 * list.camera.halfHeight);  // pixels
+            ballPixels += static_cast<size_t>(3.1416f * r * r);
+        }
+    std::printf("%zu of about %zu ball pixels differ by more than 24 levels\n", differing, ballPixels);
+    EXPECT_LT(differing, ballPixels / 10);
+    EXPECT_LT(Compare(spheres, quads).mean, 0.1);
 }
 
 TEST(GlRendererSamples, SoftwareRasterisersGetNoMultisamplingUnlessAsked) {
