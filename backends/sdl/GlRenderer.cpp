@@ -167,11 +167,14 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     struct {
         Program* program;
         const ShaderSource* source;
-    } programs[] = {{&meshProgram, &kMeshShader}, {&flatProgram, &kFlatMeshShader}, {&ballProgram, &kBallShader},
-                    {&spriteProgram, &kSpriteShader}, {&uiProgram, &kUiShader},
-                    {&textProgram, &kTextShader}};
+        const char* defines;
+    } programs[] = {{&meshProgram, &kMeshShader, ""},     {&flatProgram, &kFlatMeshShader, ""},
+                    {&ballProgram, &kBallShader, ""},     {&spriteProgram, &kSpriteShader, ""},
+                    {&uiProgram, &kUiShader, ""},         {&roundedUiProgram, &kUiShader, "#define ROUNDED\n"},
+                    {&filledUiProgram, &kUiShader, "#define ROUNDED\n#define FILLED\n"},
+                    {&textProgram, &kTextShader, ""}};
     for (auto& p : programs) {
-        p.program->id = BuildProgram(*p.source, gles, &why);
+        p.program->id = BuildProgram(*p.source, gles, &why, p.defines);
         if (!p.program->id) return fail(why);
         glUseProgram(p.program->id);
         glUniform1i((*p.program)["uTexture"], 0);
@@ -279,7 +282,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &streamQuad.vbo);
     glDeleteVertexArrays(1, &streamVao);
     glDeleteBuffers(1, &streamVbo);
-    for (Program* p : {&meshProgram, &flatProgram, &ballProgram, &spriteProgram, &uiProgram, &textProgram})
+    for (Program* p : {&meshProgram, &flatProgram, &ballProgram, &spriteProgram, &uiProgram, &roundedUiProgram,
+                       &filledUiProgram, &textProgram})
         glDeleteProgram(p->id);
     GLuint textures[3] = {whiteTexture, regularAtlas, boldAtlas};
     glDeleteTextures(3, textures);
@@ -619,19 +623,21 @@ void GlRenderer::DrawUi(const platform::DrawList& list, Vector2 screen) {
             continue;
         }
         if (d.rect.width <= 0 || d.rect.height <= 0 || d.color.a <= 0) continue;
-        glUseProgram(uiProgram.id);
+        bool filled = d.fill != platform::FillMethod::none && d.fillAmount < 1.0f;
+        Program& ui = filled ? filledUiProgram : d.cornerRadius > 0 ? roundedUiProgram : uiProgram;
+        glUseProgram(ui.id);
         glBindVertexArray(streamQuad.vao);
         float radians = d.rotationDegrees * kDeg2Rad;
-        glUniform4f(uiProgram["uRect"], d.rect.x, d.rect.y, d.rect.width, d.rect.height);
-        glUniform2f(uiProgram["uPivot"], d.pivot.x, d.pivot.y);
-        glUniform2f(uiProgram["uRotation"], std::cos(radians), std::sin(radians));
-        glUniform2f(uiProgram["uScreen"], screen.x, screen.y);
-        glUniform2f(uiProgram["uSize"], d.rect.width, d.rect.height);
-        glUniform1f(uiProgram["uRadius"], d.cornerRadius);
-        glUniform1i(uiProgram["uFill"], static_cast<int>(d.fill));
-        glUniform1f(uiProgram["uFillAmount"], std::clamp(d.fillAmount, 0.0f, 1.0f));
-        glUniform1f(uiProgram["uClockwise"], d.fillClockwise ? 1.0f : 0.0f);
-        SetColor(uiProgram["uColor"], d.color);
+        glUniform4f(ui["uRect"], d.rect.x, d.rect.y, d.rect.width, d.rect.height);
+        glUniform2f(ui["uPivot"], d.pivot.x, d.pivot.y);
+        glUniform2f(ui["uRotation"], std::cos(radians), std::sin(radians));
+        glUniform2f(ui["uScreen"], screen.x, screen.y);
+        glUniform2f(ui["uSize"], d.rect.width, d.rect.height);
+        glUniform1f(ui["uRadius"], d.cornerRadius);
+        glUniform1i(ui["uFill"], static_cast<int>(d.fill));
+        glUniform1f(ui["uFillAmount"], std::clamp(d.fillAmount, 0.0f, 1.0f));
+        glUniform1f(ui["uClockwise"], d.fillClockwise ? 1.0f : 0.0f);
+        SetColor(ui["uColor"], d.color);
         BindTexture(d.texture);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         ++drawCalls;

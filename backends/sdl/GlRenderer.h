@@ -120,7 +120,8 @@ private:
     Mesh meshes[4];
     Mesh streamQuad;  // UI corner quad
     GLuint streamVao = 0, streamVbo = 0;  // lines and text, rebuilt per draw
-    Program meshProgram, flatProgram, ballProgram, spriteProgram, uiProgram, textProgram;
+    Program meshProgram, flatProgram, ballProgram, spriteProgram, textProgram;
+    Program uiProgram, roundedUiProgram, filledUiProgram;  // plain, rounded corners, rounded and filled
     // The frame's own target (multisampled, or plain for ReadPixels), its
     // resolved copy, and the kept still layer; all with the window's depth format.
     GlTarget target, resolved, stillTarget;

@@ -189,6 +189,9 @@ void main() {
 }
 )"};
 
+// UI quads. A software rasteriser runs both sides of a branch for every
+// pixel, so the rounded corners (ROUNDED) and the fills (FILLED) are built
+// into variants of their own, and a plain quad pays for neither.
 const ShaderSource kUiShader = {"ui",
 R"(layout(location = 0) in vec2 aCorner;
 uniform vec4 uRect;
@@ -224,10 +227,13 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 }
 void main() {
     float cover = 1.0;
+#if defined(ROUNDED)
     if (uRadius > 0.0) {
         float r = min(uRadius, 0.5 * min(uSize.x, uSize.y));
         cover = clamp(0.5 - RoundedBox(vLocal - 0.5 * uSize, 0.5 * uSize, r), 0.0, 1.0);
     }
+#endif
+#if defined(FILLED)
     if (uFill == 1) cover *= clamp(uFillAmount * uSize.x - vLocal.x + 0.5, 0.0, 1.0);
     if (uFill == 2) cover *= clamp(uFillAmount * uSize.y - vLocal.y + 0.5, 0.0, 1.0);
     if (uFill == 3 && uFillAmount < 1.0) {
@@ -240,6 +246,7 @@ void main() {
         cover *= clamp(angle * radius + 0.5, 0.0, 1.0);
         if (uFillAmount <= 0.0) cover = 0.0;
     }
+#endif
     fragColor = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a) * cover;
 }
 )"};
@@ -272,10 +279,10 @@ const char* ShaderVersionLine(bool gles) {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* body, bool gles, const char* name, std::string* error) {
+GLuint Compile(GLenum type, const char* body, bool gles, const char* defines, const char* name, std::string* error) {
     GLuint shader = glCreateShader(type);
-    const char* parts[2] = {ShaderVersionLine(gles), body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {ShaderVersionLine(gles), defines, body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -295,10 +302,10 @@ GLuint Compile(GLenum type, const char* body, bool gles, const char* name, std::
 
 }  // namespace
 
-GLuint BuildProgram(const ShaderSource& source, bool gles, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, gles, source.name, error);
+GLuint BuildProgram(const ShaderSource& source, bool gles, std::string* error, const char* defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, gles, defines, source.name, error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, gles, source.name, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, gles, defines, source.name, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

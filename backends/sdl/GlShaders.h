@@ -17,13 +17,14 @@ extern const ShaderSource kMeshShader;      // round meshes (spheres), lit per p
 extern const ShaderSource kFlatMeshShader;  // flat-faced meshes, lit per vertex
 extern const ShaderSource kBallShader;      // balls: a quad each, the sphere found per pixel
 extern const ShaderSource kSpriteShader;  // world quads and line ribbons, unlit, textured
-extern const ShaderSource kUiShader;      // UI quads: rounded corners, fills, rotation
+extern const ShaderSource kUiShader;      // UI quads: rotation; rounded corners (ROUNDED), fills (FILLED)
 extern const ShaderSource kTextShader;    // UI text from the distance-field atlas
 
 // The version line for desktop GL or GLES.
 const char* ShaderVersionLine(bool gles);
 
-// Compiles and links; 0 with the compiler's log in `error` on failure.
-GLuint BuildProgram(const ShaderSource& source, bool gles, std::string* error);
+// Compiles and links, with `defines` ("#define X\n" lines) after the version
+// line; 0 with the compiler's log in `error` on failure.
+GLuint BuildProgram(const ShaderSource& source, bool gles, std::string* error, const char* defines = "");
 
 }  // namespace pool::sdl
