@@ -92,6 +92,13 @@ bool BallOf(const Matrix4& model, float& radius, float rotation[9]) {
     return true;
 }
 
+// True when a UI quad is an opaque, untextured, unrounded, unturned and
+// unfilled rectangle: drawing it is the same as clearing its pixels.
+bool ClearsLikeTheQuad(const platform::UiDraw& d, bool filled) {
+    return d.texture == 0 && d.color.a >= 1.0f && d.cornerRadius <= 0 && !filled &&
+           std::fmod(d.rotationDegrees, 360.0f) == 0;
+}
+
 void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 
 GLuint MakeTexture(int width, int height, GLenum internalFormat, GLenum format, const void* pixels, int maxLevel) {
@@ -624,6 +631,25 @@ void GlRenderer::DrawUi(const platform::DrawList& list, Vector2 screen) {
         }
         if (d.rect.width <= 0 || d.rect.height <= 0 || d.color.a <= 0) continue;
         bool filled = d.fill != platform::FillMethod::none && d.fillAmount < 1.0f;
+        if (ClearsLikeTheQuad(d, filled)) {
+            // An opaque plain rectangle (a backdrop, a bar) is a scissored clear:
+            // the rasteriser fills it without running a shader for each pixel.
+            int x0 = static_cast<int>(std::ceil(d.rect.x - 0.5f)), x1 = static_cast<int>(std::ceil(d.rect.x + d.rect.width - 0.5f));
+            int y0 = static_cast<int>(std::ceil(d.rect.y - 0.5f)), y1 = static_cast<int>(std::ceil(d.rect.y + d.rect.height - 0.5f));
+            if (d.clip.width > 0 && d.clip.height > 0) {
+                x0 = std::max(x0, static_cast<int>(std::floor(d.clip.x)));
+                y0 = std::max(y0, static_cast<int>(std::floor(d.clip.y)));
+                x1 = std::min(x1, static_cast<int>(std::floor(d.clip.x)) + static_cast<int>(std::ceil(d.clip.width)));
+                y1 = std::min(y1, static_cast<int>(std::floor(d.clip.y)) + static_cast<int>(std::ceil(d.clip.height)));
+            }
+            if (x1 <= x0 || y1 <= y0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            glClearColor(d.color.r, d.color.g, d.color.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ++drawCalls;
+            continue;
+        }
         Program& ui = filled ? filledUiProgram : d.cornerRadius > 0 ? roundedUiProgram : uiProgram;
         glUseProgram(ui.id);
         glBindVertexArray(streamQuad.vao);

@@ -462,6 +462,38 @@ TEST_F(GlRendererTest, BallsAsQuadsLookLikeTheSphereMeshes) {
     EXPECT_LT(Compare(spheres, quads).mean, 0.1);
 }
 
+// An opaque plain rectangle is drawn as a clear: the same pixels as the quad
+// drawn by its shader (here made a hair translucent so that it takes that
+// path), at fractional edges and inside a scroll view's clip.
+TEST_F(GlRendererTest, OpaquePlainRectanglesCoverTheSamePixelsAsTheirQuads) {
+    struct Case {
+        platform::Rect rect, clip;
+    } cases[] = {
+        {{0, 0, 1280, 720}, {}},
+        {{100.3f, 200.5f, 301.4f, 99.6f}, {}},
+        {{40.7f, 30.2f, 500, 300}, {200.5f, 100.2f, 120.4f, 700}},
+        {{-20, -10, 50, 40}, {}},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&](float alpha) {
+            platform::DrawList list;
+            list.camera.clearColor = Color::Red();
+            platform::UiDraw quad;
+            quad.rect = c.rect;
+            quad.clip = c.clip;
+            quad.color = Color::Hex(0x2050C0, alpha);
+            list.ui.push_back(quad);
+            return Draw(list);
+        };
+        platform::Image cleared = draw(1.0f), shaded = draw(0.9999f);
+        size_t off = 0;
+        for (size_t i = 0; i < cleared.rgba.size(); ++i) off += std::abs(int(cleared.rgba[i]) - int(shaded.rgba[i])) > 1;
+        EXPECT_EQ(off, 0u) << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+        EXPECT_EQ(At(cleared, {c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2}).b > 150,
+                  c.clip.width == 0 || c.clip.Contains({c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2}));
+    }
+}
+
 TEST(GlRendererSamples, SoftwareRasterisersGetNoMultisamplingUnlessAsked) {
     struct Case {
         const char* glRenderer;
