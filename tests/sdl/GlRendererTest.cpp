@@ -494,6 +494,33 @@ TEST_F(GlRendererTest, OpaquePlainRectanglesCoverTheSamePixelsAsTheirQuads) {
     }
 }
 
+// A faded-out backdrop still in the scene costs nothing: fully transparent
+// sprites, lines and meshes are not drawn at all, and the picture is the same.
+TEST_F(GlRendererTest, FullyTransparentDrawsAreSkipped) {
+    platform::DrawList list;
+    list.camera.clearColor = Color::Red();
+    platform::SpriteDraw backdrop;
+    backdrop.model = Matrix4::TRS({0, 5, 0}, Quaternion::Identity(), {90, 1, 60});
+    backdrop.color = Color::Black().WithAlpha(0.0f);
+    list.sprites.push_back(backdrop);
+    platform::LineDraw line;
+    line.points = {{-1, 1, 0}, {1, 1, 0}};
+    line.color = Color::White().WithAlpha(0.0f);
+    list.lines.push_back(line);
+    platform::MeshDraw mesh;
+    mesh.model = Matrix4::TRS({0, 0, 0}, Quaternion::Identity(), {20, 1, 20});
+    mesh.material.color = Color::White().WithAlpha(0.0f);
+    list.meshes.push_back(mesh);
+    Pixel centre = At(Draw(list), Screen() / 2);
+    EXPECT_EQ(renderer->DrawCallsLastFrame(), 0);
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.g, 0);
+    list.sprites[0].color.a = 0.5f;  // half faded: drawn
+    Pixel shaded = At(Draw(list), Screen() / 2);
+    EXPECT_EQ(renderer->DrawCallsLastFrame(), 1);
+    EXPECT_LT(shaded.r, 200);
+}
+
 TEST(GlRendererSamples, SoftwareRasterisersGetNoMultisamplingUnlessAsked) {
     struct Case {
         const char* glRenderer;
