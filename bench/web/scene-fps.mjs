@@ -24,7 +24,17 @@ async function launch(unpaced) {
   return chromium.launch({ executablePath: process.env.POOL_WEB_CHROMIUM || '/usr/bin/chromium', headless: true, args });
 }
 
-const frames = (game) => game.page.evaluate(() => Module.ccall('pool_probe_frames', 'number', [], []));
+// The game's own frame count; a build without that probe counts the page's
+// animation frames instead (the game draws one frame in each).
+const frames = (game) => game.page.evaluate(() => {
+  if (Module._pool_probe_frames) return Module.ccall('pool_probe_frames', 'number', [], []);
+  if (window.poolAnimationFrames === undefined) {
+    window.poolAnimationFrames = 0;
+    const count = () => { ++window.poolAnimationFrames; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  }
+  return window.poolAnimationFrames;
+});
 
 run(async () => {
   const base = await servePage();
@@ -34,6 +44,7 @@ run(async () => {
       const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
       const game = await GamePage.open(context, base, `?seed=7&scene=${encodeURIComponent(scene)}`, 'fps-' + scene);
       await game.waitScene(scene, 30000);
+      await frames(game);
       await game.page.waitForTimeout(1500);  // past the scene's first frames and its assets
       const f0 = await frames(game), t0 = await game.page.evaluate(() => performance.now());
       await game.page.waitForTimeout(seconds * 1000);
