@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <future>
 #include <vector>
 
 #include "backends/sdl/GlShaders.h"
 #include "backends/sdl/TextLayout.h"
 #include "backends/sdl/UnitMeshes.h"
 #include "common/Log.h"
-#include "common/Workers.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -21,7 +19,7 @@
 EM_JS(void, pool_unmasked_gl_renderer, (char* out, int size), {
     var gl = typeof GLctx !== 'undefined' ? GLctx : null;
     var info = gl ? gl.getExtension('WEBGL_debug_renderer_info') : null;
-    stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '', out, size);
+    stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "", out, size);
 });
 // clang-format on
 #endif
@@ -128,7 +126,6 @@ GLint GlRenderer::Program::operator[](const char* name) {
 }
 
 GlRenderer::Faces GlRenderer::LoadFaces() {
-    // The two faces rasterise their distance fields in parallel.
     auto load = [](bool isBold, std::string* why) -> std::unique_ptr<Font> {
         std::string path = FindDejaVuFont(isBold);
         if (path.empty()) {
@@ -140,9 +137,8 @@ GlRenderer::Faces GlRenderer::LoadFaces() {
     };
     Faces faces;
     std::string boldWhy, regularWhy;
-    auto boldFuture = std::async(kWorkerLaunch, load, true, &boldWhy);
     faces.regular = load(false, &regularWhy);
-    faces.bold = boldFuture.get();
+    faces.bold = load(true, &boldWhy);
     if (!faces.regular) faces.error = regularWhy;
     else if (!faces.bold) faces.error = boldWhy;
     return faces;
@@ -372,7 +368,29 @@ Vector3 GlRenderer::ScreenToWorld(const platform::CameraDraw& c, Vector2 screen,
             c.position.z + (pixel.y - screen.y / 2) * unitsPerPixel};
 }
 
+void GlRenderer::MakeGlyphsFor(const platform::DrawList& list) {
+    bool changed[2] = {false, false};
+    for (const platform::UiDraw& d : list.ui)
+        if (d.kind == platform::UiDraw::Kind::text && !d.text.empty())
+            changed[d.bold ? 1 : 0] |= (d.bold ? *bold : *regular).MakeGlyphs(d.text);
+    const struct {
+        Font* font;
+        GLuint texture;
+    } faces[2] = {{regular.get(), regularAtlas}, {bold.get(), boldAtlas}};
+    for (int i = 0; i < 2; ++i) {
+        int first = 0, last = 0;
+        if (!changed[i] || !faces[i].font->TakeChangedRows(first, last)) continue;
+        const Font& font = *faces[i].font;
+        glBindTexture(GL_TEXTURE_2D, faces[i].texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, font.AtlasWidth(), last - first, GL_RED, GL_UNSIGNED_BYTE,
+                        font.AtlasPixels().data() + static_cast<size_t>(first) * font.AtlasWidth());
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+}
+
 void GlRenderer::Render(const platform::DrawList& list) {
+    MakeGlyphsFor(list);
     Vector2 size = drawableSize();
     int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     if (width <= 0 || height <= 0) return;

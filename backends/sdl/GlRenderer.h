@@ -37,8 +37,9 @@ namespace pool::sdl {
 
 class GlRenderer : public platform::Renderer {
 public:
-    // The two DejaVu faces the renderer draws text with, rasterised. Needs no GL
-    // context, so a game can load them while its window opens.
+    // The two DejaVu faces the renderer draws text with. Needs no GL context.
+    // Their glyphs are rasterised as texts first show them (each frame makes
+    // the new glyphs of its texts and uploads the atlas rows they changed).
     struct Faces {
         std::unique_ptr<Font> regular, bold;
         std::string error;  // why a face is missing
@@ -102,6 +103,7 @@ private:
     void DrawLines(const platform::DrawList& list, const float* viewProjection);
     void DrawUi(const platform::DrawList& list, Vector2 screen);
     void DrawText(const platform::UiDraw& text, Vector2 screen);
+    void MakeGlyphsFor(const platform::DrawList& list);
     void BindTexture(platform::TextureId texture);
 
     struct Mesh {

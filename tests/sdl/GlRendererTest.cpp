@@ -221,6 +221,31 @@ TEST_F(GlRendererTest, MeasuredTextWidthMatchesTheDrawnInk) {
     }
 }
 
+// Glyphs are rasterised when a text first shows them: the frame that first
+// draws them must already show their ink, across the whole measured width.
+TEST_F(GlRendererTest, TextShowsInTheFirstFrameItsGlyphsAppearIn) {
+    const std::string text = "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0 \xCE\xA8\xCF\x89 \xC5\x81\xC3\xB8";  // Ёлка Ψω Łø
+    platform::DrawList list;
+    list.camera.clearColor = Color::Black();
+    platform::UiDraw d;
+    d.kind = platform::UiDraw::Kind::text;
+    d.rect = {100, 300, 1100, 100};
+    d.text = text;
+    d.fontSize = 64;
+    list.ui.push_back(d);
+    platform::Image image = Draw(list);
+    int left = image.width, right = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.rgba[(static_cast<size_t>(y) * image.width + x) * 4] > 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(right, 0) << "no ink at all";
+    EXPECT_NEAR(left, 100, 8);
+    EXPECT_NEAR(right + 1 - left, renderer->MeasureText(text, 64), 0.2f * 64);
+}
+
 TEST_F(GlRendererTest, ReadPixelsReturnsRowsTopToBottom) {
     platform::DrawList list;
     list.camera.clearColor = Color::Black();
