@@ -222,7 +222,14 @@ void ServerCore::SetDirectory(SharedDirectory* directory) {
             directory_->AddRoom(key, id, 0);
             PublishSeats(room);
         }
-    for (const auto& [token, seat] : seats_) directory_->AddSeat(token);
+    if (seatDirectory_ == nullptr)
+        for (const auto& [token, seat] : seats_) directory_->AddSeat(token);
+}
+
+void ServerCore::SetSeatDirectory(SharedDirectory* seats) {
+    seatDirectory_ = seats;
+    if (seatDirectory_ != nullptr)
+        for (const auto& [token, seat] : seats_) seatDirectory_->AddSeat(token);
 }
 
 void ServerCore::CountPlayer(const std::string& gameVersion, int32_t delta) {
@@ -368,7 +375,7 @@ void ServerCore::JoinRoom(Connection& c, Room& room) {
     c.roomId = room.Id();
     c.room = &room;
     seats_.emplace(token, SeatRef{room.Id(), c.actor});
-    if (directory_ != nullptr) directory_->AddSeat(token);
+    if (SharedDirectory* seats = Seats()) seats->AddSeat(token);
     SendToOthers(room, c.actor, Share(net::PlayerEntered{c.actor}), Keep::no);
     SendRoomState(c, room, token);
     PublishSeats(room);
@@ -400,7 +407,7 @@ void ServerCore::LeaveRoom(Connection& c) {
 void ServerCore::RemoveSeat(Room& room, int32_t actor) {
     if (RoomMember* member = room.FindMember(actor)) {
         seats_.erase(member->token);
-        if (directory_ != nullptr) directory_->RemoveSeat(member->token);
+        if (SharedDirectory* seats = Seats()) seats->RemoveSeat(member->token);
         if (member->away) --stats_.seatsAway;
     }
     room.RemoveMember(actor);
@@ -466,19 +473,21 @@ bool ServerCore::OnRejoin(Connection& c, const net::Rejoin& m) {
                       .first->second;
     tries.lastTry = now_;
     if (!tries.bucket.Take(now_)) return RefuseRejoin(c, net::kRejoinTooManyAttempts, "too many attempts");
-    if (seats_.count(m.token) == 0 && directory_ != nullptr && handOver_) {
+    if (SharedDirectory* seats = Seats(); seats_.count(m.token) == 0 && seats != nullptr && handOver_) {
         // Another loop of this process may hold the seat: the connection moves there.
         if (c.awaitingDirectory) return true;
         c.awaitingDirectory = true;
         ConnectionId id = c.id;
         net::SeatToken token = m.token;
-        directory_->FindSeat(token, [this, id, token](std::string node) {
+        seats->FindSeat(token, [this, id, token](std::string node) {
             Connection* found = Find(id);
             if (found == nullptr) return;
             Connection& rejoiner = *found;
             rejoiner.awaitingDirectory = false;
             if (rejoiner.roomId != 0) return;
-            if (!node.empty() && node != directory_->NodeId() && TryHandOver(id, node, SeatHandOverToken(token)))
+            SharedDirectory* where = Seats();
+            if (!node.empty() && where != nullptr && node != where->NodeId() &&
+                TryHandOver(id, node, SeatHandOverToken(token)))
                 return;
             RejoinSeat(rejoiner, token);
         });

@@ -101,6 +101,11 @@ public:
     // The directory must outlive the core or be reset to null first.
     void SetDirectory(SharedDirectory* directory);
     void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
+    // Where this core's seats are registered so that a rejoin reaching a sibling loop
+    // finds them: by default the room directory (a LocalDirectory view keeps them, a
+    // directory between machines does not). A server whose loops share rooms through
+    // Redis gives each loop's core a LocalDirectory view here. Null: the room directory.
+    void SetSeatDirectory(SharedDirectory* seats);
     // Forgets a greeted connection without telling anyone: it moves to another loop.
     // Nullopt (and nothing changes) for an unknown connection, one not greeted, or one in a room.
     std::optional<Greeting> Release(ConnectionId connection);
@@ -232,6 +237,8 @@ private:
     std::vector<SeatRef> overflowed_;  // away seats whose kept traffic went past the bound
     SharedDirectory* directory_ = nullptr;
     HandOver handOver_;
+    SharedDirectory* seatDirectory_ = nullptr;
+    SharedDirectory* Seats() const { return seatDirectory_ != nullptr ? seatDirectory_ : directory_; }
 };
 
 }  // namespace pool::server
