@@ -58,8 +58,10 @@ private:
     using RoomKey = std::pair<size_t, uint64_t>;  // loop, that loop's room id
     struct Entry {
         std::string lobbyKey;
-        int32_t freeSeats = 0;
+        int32_t published = 0;  // free seats as the room's loop last said
+        int32_t held = 0;       // of those, reserved for players on their way from another loop
         uint64_t order = 0;
+        bool open = false;      // in open_: published - held > 0
     };
     struct Held {
         RoomKey room;
@@ -68,7 +70,8 @@ private:
 
     double Now() const;
     // Everything below with mutex_ held.
-    void SetFree(Entry& entry, const RoomKey& key, int32_t freeSeats);
+    // Puts the room on its lobby's open list or takes it off, after a change of its counts.
+    void Update(Entry& entry, const RoomKey& key);
     void DropExpired(double now);
 
     LocalDirectorySettings settings_;
