@@ -195,10 +195,12 @@ std::unique_ptr<SharedDirectory> LocalDirectory::ForLoop(size_t index, Post post
     return std::make_unique<View>(*this, index, std::move(post));
 }
 
-std::string LocalDirectory::LoopNodeId(size_t index) const { return settings_.nodeId + "/" + std::to_string(index); }
+std::string LocalDirectory::LoopNodeId(size_t index) const {
+    return settings_.nodeId + settings_.separator + std::to_string(index);
+}
 
 std::optional<size_t> LocalDirectory::LoopOf(const std::string& node) const {
-    const std::string prefix = settings_.nodeId + "/";
+    const std::string prefix = settings_.nodeId + settings_.separator;
     if (node.size() <= prefix.size() || node.size() > prefix.size() + 6 || node.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     size_t index = 0;

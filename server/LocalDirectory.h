@@ -35,6 +35,9 @@ struct LocalDirectorySettings {
     double reservationSeconds = 10.0;
     // Seconds on a monotonic clock; the steady clock when empty (tests give their own).
     std::function<double()> clock;
+    // Between the node id and the loop's index: "/" ("local/3"), or "-" to match the names the
+    // loops have in Redis ("n1-3") when this directory only keeps seats beside it.
+    std::string separator = "/";
 };
 
 class LocalDirectory {
@@ -48,7 +51,7 @@ public:
     // The directory as loop `index` sees it; post runs a closure on that loop's thread.
     // The view must not outlive this object.
     std::unique_ptr<SharedDirectory> ForLoop(size_t index, Post post);
-    // "<nodeId>/<index>".
+    // "<nodeId>/<index>" (with the settings' separator).
     std::string LoopNodeId(size_t index) const;
     // The loop a node id of this process names; nullopt for any other node id.
     std::optional<size_t> LoopOf(const std::string& node) const;

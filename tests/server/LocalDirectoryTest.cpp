@@ -410,6 +410,12 @@ TEST(LocalDirectory, OnlyTheCanonicalNamesOfItsLoopsAreLoops) {
         {"p/01", std::nullopt}, {"p/1x", std::nullopt}, {"p", std::nullopt}, {"p/99999999", std::nullopt},
     };
     for (const auto& [node, loop] : cases) EXPECT_EQ(directory.LoopOf(node), loop) << node;
+
+    // Named as the loops are in Redis, when it keeps only the seats beside it.
+    LocalDirectory seats(LocalDirectorySettings{"n1", "x:1", 10.0, {}, "-"});
+    EXPECT_EQ(seats.LoopNodeId(2), "n1-2");
+    EXPECT_EQ(seats.LoopOf("n1-2"), std::optional<size_t>(2));
+    EXPECT_EQ(seats.LoopOf("n1/2"), std::nullopt);
 }
 
 }  // namespace
