@@ -197,6 +197,14 @@ public:
     int32_t RoomPlayerCount() const override { return InRoom() ? int32_t(actors_.size()) : 0; }
     int32_t LocalActorNumber() const override { return InRoom() ? localActor_ : 0; }
     bool IsMasterClient() const override { return InRoom() && localActor_ == masterActor_; }
+    void SetRoomOpen(bool open) override {
+        // The server cuts off anyone else who tries.
+        if (!IsMasterClient()) {
+            Log(std::string("net: room ") + (open ? "opening" : "closing") + " dropped: not the room's master");
+            return;
+        }
+        Send(net::SetRoomOpen{open});
+    }
 
     void SetDispatchHeld(bool held) override { held_ = held; }
 
@@ -331,7 +339,8 @@ private:
     void Send(const Message& message) {
         bool roomTraffic = std::holds_alternative<net::SendRpc>(message) ||
                            std::holds_alternative<net::Instantiate>(message) ||
-                           std::holds_alternative<net::Destroy>(message) || std::holds_alternative<net::SendSync>(message);
+                           std::holds_alternative<net::Destroy>(message) || std::holds_alternative<net::SendSync>(message) ||
+                           std::holds_alternative<net::SetRoomOpen>(message);
         if (rejoin_ != Rejoin::none && roomTraffic) {
             // The game plays on while the seat is away: what it sends waits for the rejoin (syncs are
             // superseded by the next ones anyway).
