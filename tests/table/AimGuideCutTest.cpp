@@ -16,8 +16,11 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kPower = 0.5f;  // of full power
-// Units from the cue ball to the object ball along the aim: close enough that the
-// cue ball still slides without roll when it arrives, as a stun shot does.
+// Units from the cue ball to the object ball along the aim. The cue ball
+// arrives with about half of its rolling spin; both balls' lines are read in
+// the physics step of their contact, before the cloth has had time to bend
+// the cue ball's path with that spin, so the guide's stun-shot lines are the
+// ones to compare with.
 constexpr float kApart = 3.0f;
 
 // Takes a ball's velocity in the physics step of its first contact with another ball.
