@@ -67,6 +67,33 @@ TEST_F(Watchdog, AJoinerWhoCameInBeforeTheCloseCallsTheSwitchOffAndTheMatchGoesO
     EXPECT_EQ(b->Coins(), 4500);
 }
 
+// A joiner who is in the room when the notice runs out but whose game has not
+// started the match yet (its scene still loading) holds the switch until it does.
+TEST_F(Watchdog, AJoinerStillOnItsWayInHoldsTheSwitchUntilTheMatchStarts) {
+    OpenRoom();
+    StepSeconds(15.0f);
+    b = Connect({"Bob"}, NetworkManager::lobby2);
+    b->client->SetDispatchHeld(true);  // Bob's device is slow to hear it is in the room
+    b->client->JoinRandomRoom();
+    ASSERT_TRUE(StepUntil([&] { return a->client->RoomPlayerCount() == 2; }));
+    a->engine().MakeCurrent();
+    PlayersOnline* watchdog = a->rig->scene().FindFirst<PlayersOnline>();
+    ASSERT_NE(watchdog, nullptr);
+    watchdog->LoadAiScene();
+    StepSeconds(PlayersOnline::kNoticeDuration + 1.0f);
+    EXPECT_EQ(a->SceneName(), "Game");
+    EXPECT_TRUE(watchdog->Switching());
+    EXPECT_FALSE(a->gm->gameStarted);
+
+    b->client->SetDispatchHeld(false);
+    ASSERT_TRUE(StepUntil([&] { return a->InGame() && b->InGame() && a->gm->gameStarted && b->gm->gameStarted; }));
+    EXPECT_FALSE(watchdog->Switching());
+    StepSeconds(1.0f);
+    EXPECT_EQ(a->SceneName(), "Game");
+    EXPECT_EQ(a->Coins(), 4500);
+    EXPECT_EQ(b->Coins(), 4500);
+}
+
 TEST_F(Watchdog, AnotherPlayerOnlineOrAStartedMatchKeepsTheMatchScene) {
     // Someone else is on the server, in no room. It is stepped as peer b, so
     // its client answers the server's pings however slowly the frames run.
