@@ -25,6 +25,38 @@ bool InActorRange(int32_t viewId, int32_t actor) {
 
 int32_t Milliseconds(double seconds) { return int32_t(std::clamp(seconds, 0.0, 2.0e6) * 1000.0 + 0.5); }
 
+// A hand-over of a rejoin carries the seat token as "seat:" and 32 hex digits; a
+// reservation is 32 hex digits alone. Only the transport passes these between cores.
+constexpr std::string_view kSeatPrefix = "seat:";
+
+std::string SeatHandOverToken(const net::SeatToken& token) {
+    static const char* digits = "0123456789abcdef";
+    std::string out(kSeatPrefix);
+    for (uint8_t b : token) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::optional<net::SeatToken> ParseSeatHandOverToken(std::string_view text) {
+    if (text.size() != kSeatPrefix.size() + 2 * net::kSeatTokenBytes || text.substr(0, kSeatPrefix.size()) != kSeatPrefix)
+        return std::nullopt;
+    text.remove_prefix(kSeatPrefix.size());
+    auto nibble = [](char ch) -> int {
+        if (ch >= '0' && ch <= '9') return ch - '0';
+        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+        return -1;
+    };
+    net::SeatToken token{};
+    for (size_t i = 0; i < token.size(); ++i) {
+        int high = nibble(text[2 * i]), low = nibble(text[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        token[i] = uint8_t(high * 16 + low);
+    }
+    return token;
+}
+
 }  // namespace
 
 ServerCore::ServerCore(Outbox& outbox, ServerLimits limits)
@@ -101,7 +133,7 @@ bool ServerCore::OnHello(Connection& c, const net::Hello& m) {
     c.greeted = true;
     c.gameVersion = m.gameVersion;
     c.playerName = m.playerName;
-    ++playersByVersion_[c.gameVersion];
+    CountPlayer(c.gameVersion, +1);
     Send(c.id, net::Welcome{net::kProtocolVersion, PlayersOnMaster(c.gameVersion), instanceId_});
     return true;
 }
@@ -115,12 +147,23 @@ std::string ServerCore::LobbyKeyFor(const Connection& c) const {
 void ServerCore::SetDirectory(SharedDirectory* directory) {
     directory_ = directory;
     if (directory_ == nullptr) return;
+    directory_->SetPlayerCounts(playersByVersion_);
     for (const auto& [key, lobby] : lobbies_)
         for (uint64_t id : lobby.roomsOldestFirst) {
             const Room& room = *rooms_.at(id);
             directory_->AddRoom(key, id, 0);
             PublishSeats(room);
         }
+    for (const auto& [token, seat] : seats_) directory_->AddSeat(token);
+}
+
+void ServerCore::CountPlayer(const std::string& gameVersion, int32_t delta) {
+    if ((playersByVersion_[gameVersion] += delta) <= 0) playersByVersion_.erase(gameVersion);
+    if (directory_ != nullptr) directory_->AddPlayers(gameVersion, delta);
+}
+
+bool ServerCore::TryHandOver(ConnectionId id, const std::string& node, const std::string& token) {
+    return handOver_ && handOver_(id, node, token);
 }
 
 void ServerCore::PublishSeats(const Room& room) {
@@ -143,6 +186,8 @@ bool ServerCore::OnJoinRandom(Connection& c) {
         joiner.awaitingDirectory = false;
         if (joiner.roomId != 0) return;
         if (seat.found && seat.node != directory_->NodeId()) {
+            // A sibling loop of this process takes the connection itself; another machine is told where to go.
+            if (TryHandOver(id, seat.node, seat.token)) return;
             Send(joiner.id, net::GoToNode{seat.address, seat.token});
             return;
         }
@@ -166,14 +211,24 @@ bool ServerCore::OnJoinReserved(Connection& c, const net::JoinReservedRoom& m) {
         return true;
     }
     if (c.awaitingDirectory) return true;
+    ClaimFor(c, m.reservation);
+    return true;
+}
+
+void ServerCore::ClaimFor(Connection& c, const std::string& token) {
     c.awaitingDirectory = true;
     ConnectionId id = c.id;
-    directory_->ClaimReservation(m.reservation, [this, id](SharedDirectory::Claim claim) {
+    directory_->ClaimReservation(token, [this, id, token](SharedDirectory::Claim claim) {
         auto found = connections_.find(id);
         if (found == connections_.end()) return;
         Connection& joiner = found->second;
         joiner.awaitingDirectory = false;
         if (joiner.roomId != 0) return;
+        // A reservation for a sibling loop (the client followed a go-to-node to this process
+        // and landed on another loop): the connection goes to the loop that holds it.
+        if (!claim.accepted && !claim.node.empty() && claim.node != directory_->NodeId() &&
+            TryHandOver(id, claim.node, token))
+            return;
         auto room = claim.accepted ? rooms_.find(claim.roomId) : rooms_.end();
         if (room == rooms_.end() || room->second->IsFull()) {
             std::string reason = claim.accepted ? "the reserved room is gone or full" : claim.reason;
@@ -185,7 +240,6 @@ bool ServerCore::OnJoinReserved(Connection& c, const net::JoinReservedRoom& m) {
         }
         JoinRoom(joiner, *room->second);
     });
-    return true;
 }
 
 bool ServerCore::JoinOldestLocalRoom(Connection& c) {
@@ -245,6 +299,7 @@ void ServerCore::JoinRoom(Connection& c, Room& room) {
     c.actor = room.AddMember(c.id, token);
     c.roomId = room.Id();
     seats_.emplace(token, SeatRef{room.Id(), c.actor});
+    if (directory_ != nullptr) directory_->AddSeat(token);
     SendToOthers(room, c.actor, Share(net::PlayerEntered{c.actor}), Keep::no);
     SendRoomState(c, room, token);
     PublishSeats(room);
@@ -279,6 +334,7 @@ void ServerCore::LeaveRoom(Connection& c) {
 void ServerCore::RemoveSeat(Room& room, int32_t actor) {
     if (RoomMember* member = room.FindMember(actor)) {
         seats_.erase(member->token);
+        if (directory_ != nullptr) directory_->RemoveSeat(member->token);
         if (member->away) --stats_.seatsAway;
     }
     room.RemoveMember(actor);
@@ -343,7 +399,29 @@ bool ServerCore::OnRejoin(Connection& c, const net::Rejoin& m) {
                       .first->second;
     tries.lastTry = now_;
     if (!tries.bucket.Take(now_)) return RefuseRejoin(c, net::kRejoinTooManyAttempts, "too many attempts");
-    auto seat = seats_.find(m.token);
+    if (seats_.count(m.token) == 0 && directory_ != nullptr && handOver_) {
+        // Another loop of this process may hold the seat: the connection moves there.
+        if (c.awaitingDirectory) return true;
+        c.awaitingDirectory = true;
+        ConnectionId id = c.id;
+        net::SeatToken token = m.token;
+        directory_->FindSeat(token, [this, id, token](std::string node) {
+            auto found = connections_.find(id);
+            if (found == connections_.end()) return;
+            Connection& rejoiner = found->second;
+            rejoiner.awaitingDirectory = false;
+            if (rejoiner.roomId != 0) return;
+            if (!node.empty() && node != directory_->NodeId() && TryHandOver(id, node, SeatHandOverToken(token)))
+                return;
+            RejoinSeat(rejoiner, token);
+        });
+        return true;
+    }
+    return RejoinSeat(c, m.token);
+}
+
+bool ServerCore::RejoinSeat(Connection& c, const net::SeatToken& token) {
+    auto seat = seats_.find(token);
     if (seat == seats_.end()) return RefuseRejoin(c, net::kRejoinUnknownSeat, "unknown or expired seat");
     auto roomFound = rooms_.find(seat->second.roomId);
     RoomMember* member = roomFound == rooms_.end() ? nullptr : roomFound->second->FindMember(seat->second.actor);
@@ -544,9 +622,46 @@ void ServerCore::Forget(ConnectionId connection) {
     if (found == connections_.end()) return;
     Connection& c = found->second;
     LeaveRoom(c);
-    if (c.greeted && --playersByVersion_[c.gameVersion] == 0) playersByVersion_.erase(c.gameVersion);
+    if (c.greeted) CountPlayer(c.gameVersion, -1);
     connections_.erase(found);
     stats_.connections = int64_t(connections_.size());
+}
+
+std::optional<Greeting> ServerCore::Release(ConnectionId connection) {
+    auto found = connections_.find(connection);
+    if (found == connections_.end()) return std::nullopt;
+    Connection& c = found->second;
+    if (!c.greeted || c.roomId != 0) return std::nullopt;
+    Greeting greeting{c.address, c.gameVersion, c.playerName, c.connectedAt, c.inLobby, c.lobbyKey, c.bucket,
+                      c.messagesIn};
+    CountPlayer(c.gameVersion, -1);
+    connections_.erase(found);
+    stats_.connections = int64_t(connections_.size());
+    return greeting;
+}
+
+void ServerCore::Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now) {
+    now_ = std::max(now_, now);
+    if (connections_.count(connection) != 0) {
+        LogError("server: connection " + std::to_string(connection) + " handed over twice");
+        return;
+    }
+    Connection c{connection, std::move(greeting.address), true, std::move(greeting.gameVersion),
+                 std::move(greeting.playerName), greeting.inLobby, std::move(greeting.lobbyKey), 0, 0,
+                 greeting.bucket, greeting.messagesIn, greeting.connectedAt, false};
+    Connection& adopted = connections_.emplace(connection, std::move(c)).first->second;
+    stats_.connections = int64_t(connections_.size());
+    CountPlayer(adopted.gameVersion, +1);
+    if (auto seat = ParseSeatHandOverToken(token)) {
+        // The attempt was counted against the address on the loop it reached first.
+        RejoinSeat(adopted, *seat);
+        return;
+    }
+    if (directory_ == nullptr) {
+        Send(connection, net::JoinRandomFailed{net::kNoMatchFound, "this server shares no room directory"});
+        return;
+    }
+    ClaimFor(adopted, token);
 }
 
 int32_t ServerCore::PlayersOnMaster(const std::string& gameVersion) const {

@@ -3,10 +3,14 @@
 // rooms, relay of calls, creations and sync, buffers and limits, and seats
 // held through a dropped connection until their player rejoins or the grace
 // runs out. The transport feeds it whole messages and carries out what it
-// sends and closes. Single-threaded: every call comes from the server's one event loop.
+// sends and closes. Single-threaded: every call comes from the event loop that
+// owns the core; a server with several loops has one core per loop, and a
+// connection whose seat is in another loop's room moves there (SetHandOver).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -42,8 +46,29 @@ struct ServerLimits {
     size_t maxCountedEventNames = 64;  // distinct names the count-event statistics keep; later ones count as "other"
 };
 
+// Greeting state that moves with a connection from one loop's core to another's.
+struct Greeting {
+    std::string address;
+    std::string gameVersion;
+    std::string playerName;
+    double connectedAt = 0.0;
+    bool inLobby = false;
+    std::string lobbyKey;  // the lobby it joined (game version, name and type)
+    TokenBucket bucket{1.0, 1.0};  // its message budget, carried over (replaced by Release)
+    uint64_t messagesIn = 0;
+};
+
 class ServerCore {
 public:
+    // Asked instead of sending "go to node" when the seat is in a room of another
+    // loop of this process (node ids of sibling loops are known to the transport).
+    // True: the transport takes the connection; it calls Release on this core (at
+    // once or later), moves the socket with its unread input and unsent output to
+    // the other loop and calls Adopt there with the token. False: the core sends
+    // "go to node" as it does for another machine. The token is opaque to the
+    // transport (a reservation, or a seat for a rejoin that reached the wrong loop).
+    using HandOver = std::function<bool(ConnectionId, const std::string& node, const std::string& token)>;
+
     explicit ServerCore(Outbox& outbox, ServerLimits limits = {});
 
     // A transport connection was accepted from this address at now (seconds, monotonic).
@@ -68,6 +93,14 @@ public:
     // then reserve the oldest open room on any node. Null: this node alone.
     // The directory must outlive the core or be reset to null first.
     void SetDirectory(SharedDirectory* directory);
+    void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
+    // Forgets a greeted connection without telling anyone: it moves to another loop.
+    // Nullopt (and nothing changes) for an unknown connection, one not greeted, or one in a room.
+    std::optional<Greeting> Release(ConnectionId connection);
+    // Takes a connection another loop's core released and seats it with the token
+    // its hand-over carried, exactly as "join reserved room" (or "rejoin") would:
+    // room joined, or the refusal with its reason. Nothing else is sent (no welcome).
+    void Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now);
 
     const ServerStats& Stats() const { return stats_; }
     // Transport figures kept with the others: payload bytes read and written,
@@ -124,6 +157,13 @@ private:
     bool OnJoinRandom(Connection& c);
     bool JoinOldestLocalRoom(Connection& c);
     bool OnJoinReserved(Connection& c, const net::JoinReservedRoom& m);
+    // Asks the directory for the reservation's room and seats the connection there, or refuses.
+    void ClaimFor(Connection& c, const std::string& token);
+    // Seats a rejoiner whose seat this core holds; counted: the address's attempt was charged here.
+    bool RejoinSeat(Connection& c, const net::SeatToken& token);
+    // True when the hand-over took the connection (it may be gone from connections_ already).
+    bool TryHandOver(ConnectionId id, const std::string& node, const std::string& token);
+    void CountPlayer(const std::string& gameVersion, int32_t delta);
     // Tells the directory how many seats a random joiner may still take in the room.
     void PublishSeats(const Room& room);
     bool OnCreateRoom(Connection& c, const net::CreateRoom& m);
@@ -170,6 +210,7 @@ private:
     std::unordered_map<std::string, AddressRejoins> rejoinsByAddress_;
     std::vector<SeatRef> overflowed_;  // away seats whose kept traffic went past the bound
     SharedDirectory* directory_ = nullptr;
+    HandOver handOver_;
 };
 
 }  // namespace pool::server
