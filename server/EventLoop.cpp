@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/Log.h"
 #include "net/Bundle.h"
 #include "server/WebSocketServer.h"
 #include "server/WebSocketUpgrade.h"
@@ -124,8 +125,10 @@ void EventLoop::OnReadable(const ConnectionPtr& c) {
             break;
         case WsConnection::Phase::closing:
             break;  // after our close frame, what the peer still sends is dropped
+        case WsConnection::Phase::moving:
+            return;
         }
-        if (c->ended) return;
+        if (c->ended || c->phase == WsConnection::Phase::moving) return;
         // A short read means the socket is drained: no second read just to see EAGAIN.
         if (size_t(n) < room) break;
     }
@@ -156,7 +159,13 @@ void EventLoop::ReadUpgrade(const ConnectionPtr& c, const uint8_t* data, size_t 
 
 void EventLoop::HandleFrames(const ConnectionPtr& c, uint8_t* data, size_t size, double now) {
     size_t used = 0;
-    while (!c->ended && c->phase == WsConnection::Phase::open) {
+    while (!c->ended) {
+        if (c->phase == WsConnection::Phase::moving) {
+            // The rest is the next loop's to read.
+            c->tail.assign(data + used, data + size);
+            return;
+        }
+        if (c->phase != WsConnection::Phase::open) return;
         WsEvent e = c->reader.Next(std::span<uint8_t>(data + used, size - used));
         used += e.consumed;
         switch (e.kind) {
@@ -354,6 +363,8 @@ void EventLoop::Sweep() {
         case WsConnection::Phase::closing:
             if (now - c->closingSince >= kCloseLinger) expired.push_back(c);
             break;
+        case WsConnection::Phase::moving:
+            break;
         }
     }
     for (const ConnectionPtr& c : expired) {
@@ -375,6 +386,74 @@ void EventLoop::Sweep() {
     sweepTimer_.async_wait([this](const boost::system::error_code& ec) {
         if (!ec) Sweep();
     });
+}
+
+void EventLoop::HandOff(ConnectionId connection, EventLoop& target, std::string token) {
+    auto found = connections_.find(connection);
+    if (found == connections_.end() || found->second->phase != WsConnection::Phase::open) return;
+    ConnectionPtr c = found->second;
+    c->phase = WsConnection::Phase::moving;
+    // The room logic is in the middle of its answer now: it forgets the connection next turn.
+    asio::post(io_, [this, c, &target, token = std::move(token)]() mutable { Release(c, target, std::move(token)); });
+}
+
+void EventLoop::Release(const ConnectionPtr& c, EventLoop& target, std::string token) {
+    if (c->ended) return;
+    std::optional<Greeting> greeting = core_.Release(c->id);
+    if (!greeting) {
+        LogError("server: connection " + std::to_string(c->id) + " could not be handed over");
+        c->phase = WsConnection::Phase::open;
+        End(c, "hand-over failed");
+        return;
+    }
+    connections_.erase(c->id);
+    --openConnections_;
+    c->ended = true;  // for this loop: its waits, cancelled by the release, see it gone
+    std::erase(dirty_, c);
+    c->dirty = false;
+    boost::system::error_code ec;
+    int fd = c->socket.release(ec);
+    if (ec) {
+        LogError("server: connection " + std::to_string(c->id) + " hand-over: " + ec.message());
+        addresses_.Give(c->address);
+        return;
+    }
+    // The cancelled waits run on this loop before this is posted on: then the connection is target's alone.
+    asio::post(io_, [c, fd, &target, greeting = std::move(*greeting), token = std::move(token)]() mutable {
+        asio::post(target.Io(), [c, fd, &target, greeting = std::move(greeting), token = std::move(token)]() mutable {
+            target.Adopt(c, fd, std::move(greeting), std::move(token));
+        });
+    });
+}
+
+void EventLoop::Adopt(const ConnectionPtr& c, int fd, Greeting greeting, std::string token) {
+    boost::system::error_code ec;
+    c->socket = tcp::socket(io_);
+    c->socket.assign(tcp::v4(), fd, ec);
+    if (!ec) c->socket.non_blocking(true, ec);
+    if (ec || stopping_) {
+        ::close(fd);
+        addresses_.Give(c->address);
+        return;
+    }
+    c->ended = false;
+    c->phase = WsConnection::Phase::open;
+    c->waitingWritable = false;
+    c->lastHeard = Now();
+    connections_.emplace(c->id, c);
+    ++openConnections_;
+    Log("server: connection " + std::to_string(c->id) + " moved to loop " + std::to_string(index_) +
+        ", where its seat's room is");
+    core_.Adopt(c->id, std::move(greeting), token, Now());
+    if (c->HasOutput()) MarkDirty(c);
+    if (!c->tail.empty() && !c->ended) {
+        // Input that arrived behind the request that moved it: read it here, in order.
+        std::vector<uint8_t> unread;
+        unread.swap(c->tail);
+        std::memcpy(buffer_.data(), unread.data(), unread.size());
+        HandleFrames(c, buffer_.data(), unread.size(), Now());
+    }
+    if (!c->ended && c->phase != WsConnection::Phase::moving) WaitReadable(c);
 }
 
 void EventLoop::Shutdown() {

@@ -56,6 +56,12 @@ public:
     // When a connection of this loop last closed (seconds; any thread may ask).
     double LastEnd() const { return lastEnd_.load(std::memory_order_relaxed); }
 
+    // Moves a connection whose seat (reserved or held) is in a room of target
+    // to that loop: its input stops being read here, and from the next turn on
+    // the room logic here forgets it and target's adopts it with the token,
+    // with its socket, unread input and unsent output. Call on this loop's thread.
+    void HandOff(ConnectionId connection, EventLoop& target, std::string token);
+
     void Send(ConnectionId connection, const SharedBytes& bytes) override;
     void Close(ConnectionId connection, std::string_view reason) override;
 
@@ -78,6 +84,9 @@ private:
     void End(const ConnectionPtr& c, const std::string& reason, bool flushFirst = false);
     void CloseSocket(WsConnection& c);
     void Sweep();
+    // The second and third steps of HandOff.
+    void Release(const ConnectionPtr& c, EventLoop& target, std::string token);
+    void Adopt(const ConnectionPtr& c, int fd, Greeting greeting, std::string token);
 
     int index_;
     const ServerSettings& settings_;

@@ -15,6 +15,7 @@
 #include "common/Log.h"
 #include "server/AddressLimit.h"
 #include "server/EventLoop.h"
+#include "server/LocalDirectory.h"
 #include "server/Metrics.h"
 #include "server/MetricsHttp.h"
 #include "server/RedisDirectory.h"
@@ -41,7 +42,9 @@ public:
           acceptor_(Main().Io()),
           signals_(Main().Io()),
           tickTimer_(Main().Io()),
-          acceptTimer_(Main().Io()) {}
+          acceptTimer_(Main().Io()) {
+        for (auto& loop : loops_) loop->Core().SetInstanceId(Main().Core().InstanceId());
+    }
 
     bool Start();
     uint16_t Port() const { return port_; }
@@ -71,6 +74,10 @@ private:
     void AcceptLater(const boost::system::error_code& ec);
     void Tick();
     void Shutdown();
+    // Several loops and no shared directory: the loops share one of their own and hand connections over.
+    void ShareRoomsAcrossLoops();
+    // The room logic of loop `from` found the connection's seat on node: true when that is a sibling loop.
+    bool HandOver(size_t from, ConnectionId connection, const std::string& node, const std::string& token);
     // What fn returns on every loop, asked on each loop's own thread; call on loop 0.
     template <typename T, typename Fn>
     std::vector<T> AskLoops(Fn fn);
@@ -95,8 +102,14 @@ private:
     bool stopping_ = false;
     size_t nextLoop_ = 0;  // where the next accepted connection goes (round robin)
     std::vector<std::thread> threads_;
+    std::unique_ptr<LocalDirectory> localDirectory_;
+    std::vector<std::unique_ptr<SharedDirectory>> loopDirectories_;  // one view of it per loop
     std::unique_ptr<MetricsHttp> metrics_;
-    std::unique_ptr<RedisDirectory> directory_;
+    std::vector<std::unique_ptr<RedisDirectory>> directories_;  // with --directory, one per loop
+    // The node id loop i registers in Redis: the process's own with one loop.
+    std::string RedisNodeOfLoop(size_t i) const {
+        return loops_.size() == 1 ? settings_.nodeId : settings_.nodeId + "-" + std::to_string(i);
+    }
 };
 
 template <typename T, typename Fn>
@@ -118,9 +131,13 @@ ServerStats WebSocketServer::Impl::Collect() {
     std::vector<ServerStats> all = AskLoops<ServerStats>([](EventLoop& loop) { return loop.Core().Stats(); });
     ServerStats total = all.front();
     for (size_t i = 1; i < all.size(); ++i) total.Add(all[i]);
-    if (directory_) {
-        total.directoryOperations = directory_->Operations();
-        total.directoryErrors = directory_->Errors();
+    if (!directories_.empty()) {
+        total.directoryOperations.clear();
+        total.directoryErrors.clear();
+        for (const auto& directory : directories_) {
+            for (const auto& [operation, count] : directory->Operations()) total.directoryOperations[operation] += count;
+            for (const auto& [operation, count] : directory->Errors()) total.directoryErrors[operation] += count;
+        }
     }
     return total;
 }
@@ -151,20 +168,28 @@ bool WebSocketServer::Impl::Start() {
             LogError("server: --directory must be redis://HOST:PORT, not \"" + settings_.directoryUrl + "\"");
             return false;
         }
-        DirectorySettings directory;
-        directory.host = redis->first;
-        directory.port = redis->second;
-        directory.nodeId = settings_.nodeId;
-        directory.publicAddress = settings_.publicAddress;
-        directory_ = std::make_unique<RedisDirectory>(directory, [this](std::function<void()> fn) {
-            asio::post(Main().Io(), std::move(fn));
-        });
-        std::string error;
-        if (!directory_->Start(error)) {
-            LogError("server: room directory: " + error);
-            return false;
+        // One registration per loop: each loop's rooms are a node of their own, "<node id>-<loop>" when
+        // there are several, and a seat on a sibling loop is handed over in the process.
+        for (size_t i = 0; i < loops_.size(); ++i) {
+            EventLoop& loop = *loops_[i];
+            DirectorySettings directory;
+            directory.host = redis->first;
+            directory.port = redis->second;
+            directory.nodeId = RedisNodeOfLoop(i);
+            directory.publicAddress = settings_.publicAddress;
+            directories_.push_back(std::make_unique<RedisDirectory>(
+                directory, [&loop](std::function<void()> fn) { asio::post(loop.Io(), std::move(fn)); }));
+            std::string error;
+            if (!directories_.back()->Start(error)) {
+                LogError("server: room directory: " + error);
+                return false;
+            }
+            loop.Core().SetDirectory(directories_.back().get());
+            if (loops_.size() > 1)
+                loop.Core().SetHandOver([this, i](ConnectionId connection, const std::string& node, const std::string& token) {
+                    return HandOver(i, connection, node, token);
+                });
         }
-        Main().Core().SetDirectory(directory_.get());
         Log("server: node \"" + settings_.nodeId + "\" shares rooms through " + settings_.directoryUrl + " as " +
             settings_.publicAddress);
     }
@@ -178,6 +203,7 @@ bool WebSocketServer::Impl::Start() {
         });
         if (!metrics_->Start(settings_.bindAddress, static_cast<uint16_t>(settings_.metricsPort))) return false;
     }
+    if (loops_.size() > 1 && settings_.directoryUrl.empty()) ShareRoomsAcrossLoops();
     for (auto& loop : loops_) loop->Start();
     Accept();
     Tick();
@@ -272,6 +298,34 @@ void WebSocketServer::Impl::Tick() {
     });
 }
 
+void WebSocketServer::Impl::ShareRoomsAcrossLoops() {
+    LocalDirectorySettings shared;
+    shared.nodeId = settings_.nodeId.empty() ? "local" : settings_.nodeId;
+    shared.publicAddress = settings_.bindAddress + ":" + std::to_string(port_);
+    localDirectory_ = std::make_unique<LocalDirectory>(shared);
+    for (size_t i = 0; i < loops_.size(); ++i) {
+        EventLoop& loop = *loops_[i];
+        loopDirectories_.push_back(
+            localDirectory_->ForLoop(i, [&loop](std::function<void()> fn) { asio::post(loop.Io(), std::move(fn)); }));
+        loop.Core().SetDirectory(loopDirectories_.back().get());
+        loop.Core().SetHandOver([this, i](ConnectionId connection, const std::string& node, const std::string& token) {
+            return HandOver(i, connection, node, token);
+        });
+    }
+    Log("server: " + std::to_string(loops_.size()) + " event loops share one room directory");
+}
+
+bool WebSocketServer::Impl::HandOver(size_t from, ConnectionId connection, const std::string& node,
+                                     const std::string& token) {
+    std::optional<size_t> to;
+    if (localDirectory_) to = localDirectory_->LoopOf(node);
+    for (size_t i = 0; i < directories_.size() && !to && loops_.size() > 1; ++i)
+        if (node == RedisNodeOfLoop(i)) to = i;
+    if (!to || *to == from || *to >= loops_.size()) return false;
+    loops_[from]->HandOff(connection, *loops_[*to], token);
+    return true;
+}
+
 void WebSocketServer::Impl::Run() {
     for (size_t i = 1; i < loops_.size(); ++i) threads_.emplace_back([this, i] { loops_[i]->Io().run(); });
     Main().Io().run();
@@ -288,11 +342,26 @@ void WebSocketServer::Impl::Shutdown() {
     tickTimer_.cancel();
     if (metrics_) metrics_->Stop();
     acceptTimer_.cancel();
-    if (directory_) {
-        Main().Core().SetDirectory(nullptr);
-        directory_->Stop();
+    // Each loop lets go of its directory on its own thread before that directory stops.
+    std::vector<std::future<void>> released;
+    for (size_t i = 1; i < directories_.size(); ++i) {
+        auto done = std::make_shared<std::promise<void>>();
+        released.push_back(done->get_future());
+        EventLoop& loop = *loops_[i];
+        asio::post(loop.Io(), [&loop, done] {
+            loop.Core().SetDirectory(nullptr);
+            done->set_value();
+        });
     }
+    if (!directories_.empty()) Main().Core().SetDirectory(nullptr);
+    for (std::future<void>& f : released) f.wait_for(std::chrono::seconds(1));
+    for (auto& directory : directories_) directory->Stop();
     ServerStats last = Collect();
+    // Each loop lets go of the shared directory on its own thread, before it stops.
+    for (size_t i = 0; i < loopDirectories_.size(); ++i) {
+        EventLoop& loop = *loops_[i];
+        asio::post(loop.Io(), [&loop] { loop.Core().SetDirectory(nullptr); });
+    }
     for (size_t i = 1; i < loops_.size(); ++i) {
         EventLoop& loop = *loops_[i];
         asio::post(loop.Io(), [&loop] { loop.Shutdown(); });

@@ -29,6 +29,7 @@ public:
         upgrading,  // the HTTP upgrade request is being read
         open,       // frames both ways
         closing,    // our close frame is queued or sent; input is read and dropped until the peer closes
+        moving,     // handed to another loop: nothing more is read here
     };
     // A frame waiting to be written: its header and a payload shared with other receivers.
     struct OutFrame {
