@@ -108,12 +108,19 @@ bool WireReader::Bool(bool& v) {
 }
 
 bool WireReader::String(std::string& s, size_t maxBytes, const char* field) {
+    std::string_view view;
+    if (!StringView(view, maxBytes, field)) return false;
+    s.assign(view);
+    return true;
+}
+
+bool WireReader::StringView(std::string_view& s, size_t maxBytes, const char* field) {
     uint16_t len = 0;
     if (!U16(len)) return false;
     if (len > maxBytes) return Fail(std::string(field) + " too long");
     const uint8_t* p = nullptr;
     if (!Take(len, p)) return false;
-    s.assign(reinterpret_cast<const char*>(p), len);
+    s = std::string_view(reinterpret_cast<const char*>(p), len);
     return true;
 }
 

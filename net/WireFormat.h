@@ -47,6 +47,8 @@ public:
     bool Bool(bool& v);
     // Fails when the length exceeds maxBytes or the message ends early.
     bool String(std::string& s, size_t maxBytes, const char* field);
+    // The same, pointing into the message instead of copying.
+    bool StringView(std::string_view& s, size_t maxBytes, const char* field);
     bool Vec3(Vector3& v);
     bool Quat(Quaternion& q);
     // Exactly out.size() raw bytes.

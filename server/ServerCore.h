@@ -23,6 +23,7 @@
 #include "server/Room.h"
 #include "server/SeatTokens.h"
 #include "server/ServerStats.h"
+#include "server/SharedBytesPool.h"
 #include "server/SharedDirectory.h"
 #include "server/TokenBucket.h"
 
@@ -58,6 +59,10 @@ struct Greeting {
     uint64_t messagesIn = 0;
 };
 
+// Where the core keeps a connection: OnConnected and Adopt return it, and a transport
+// that hands it back with each message (OnMessage's first form) spares the core a lookup.
+using ConnectionSlot = uint32_t;
+
 class ServerCore {
 public:
     // Asked instead of sending "go to node" when the seat is in a room of another
@@ -72,10 +77,12 @@ public:
     explicit ServerCore(Outbox& outbox, ServerLimits limits = {});
 
     // A transport connection was accepted from this address at now (seconds, monotonic).
-    void OnConnected(ConnectionId connection, std::string_view address, double now = 0.0);
+    ConnectionSlot OnConnected(ConnectionId connection, std::string_view address, double now = 0.0);
     // Handles one whole message received at now (seconds, monotonic). Returns
     // false when the message broke a rule: the connection was told why, closed and forgotten.
     bool OnMessage(ConnectionId connection, std::span<const uint8_t> bytes, double now);
+    // The same with the connection's slot: no lookup (a stale slot falls back to the id).
+    bool OnMessage(ConnectionSlot slot, ConnectionId connection, std::span<const uint8_t> bytes, double now);
     // The transport lost or closed the connection at now (seconds; negative: the
     // last time seen). A seat in a room is held for the grace and the others are
     // told the player is away. Unknown ids are ignored.
@@ -94,13 +101,18 @@ public:
     // The directory must outlive the core or be reset to null first.
     void SetDirectory(SharedDirectory* directory);
     void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
+    // Where this core's seats are registered so that a rejoin reaching a sibling loop
+    // finds them: by default the room directory (a LocalDirectory view keeps them, a
+    // directory between machines does not). A server whose loops share rooms through
+    // Redis gives each loop's core a LocalDirectory view here. Null: the room directory.
+    void SetSeatDirectory(SharedDirectory* seats);
     // Forgets a greeted connection without telling anyone: it moves to another loop.
     // Nullopt (and nothing changes) for an unknown connection, one not greeted, or one in a room.
     std::optional<Greeting> Release(ConnectionId connection);
     // Takes a connection another loop's core released and seats it with the token
     // its hand-over carried, exactly as "join reserved room" (or "rejoin") would:
     // room joined, or the refusal with its reason. Nothing else is sent (no welcome).
-    void Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now);
+    ConnectionSlot Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now);
 
     const ServerStats& Stats() const { return stats_; }
     // Transport figures kept with the others: payload bytes read and written,
@@ -126,6 +138,7 @@ public:
 private:
     struct Connection {
         ConnectionId id = 0;
+        ConnectionSlot slot = 0;
         std::string address;
         bool greeted = false;
         std::string gameVersion;
@@ -133,6 +146,7 @@ private:
         bool inLobby = false;
         std::string lobbyKey;
         uint64_t roomId = 0;
+        Room* room = nullptr;  // set with roomId: the relay looks nothing up
         int32_t actor = 0;
         TokenBucket bucket;
         uint64_t messagesIn = 0;
@@ -155,6 +169,10 @@ private:
         std::unordered_map<std::string, uint64_t> roomsByName;
     };
 
+    bool Receive(Connection& c, std::span<const uint8_t> bytes, double now);
+    // Calls and syncs of a connection in a room, read in place and relayed; false when the
+    // message is anything else (or malformed), for the decoder to handle.
+    bool RelayInPlace(Connection& c, std::span<const uint8_t> bytes, bool& ok);
     bool Handle(Connection& c, net::Message& message);
     bool OnHello(Connection& c, const net::Hello& m);
     bool OnJoinRandom(Connection& c);
@@ -164,16 +182,16 @@ private:
     void ClaimFor(Connection& c, const std::string& token);
     // Seats a rejoiner whose seat this core holds; counted: the address's attempt was charged here.
     bool RejoinSeat(Connection& c, const net::SeatToken& token);
-    // True when the hand-over took the connection (it may be gone from connections_ already).
+    // True when the hand-over took the connection (it may be forgotten already).
     bool TryHandOver(ConnectionId id, const std::string& node, const std::string& token);
     void CountPlayer(const std::string& gameVersion, int32_t delta);
     // Tells the directory how many seats a random joiner may still take in the room.
     void PublishSeats(const Room& room);
     bool OnCreateRoom(Connection& c, const net::CreateRoom& m);
-    bool OnRpc(Connection& c, net::SendRpc& m);
+    bool OnRpc(Connection& c, const net::RpcInPlace& m);
     bool OnInstantiate(Connection& c, net::Instantiate& m);
     bool OnDestroy(Connection& c, const net::Destroy& m);
-    bool OnSync(Connection& c, const net::SendSync& m);
+    bool OnSync(Connection& c, const net::SyncInPlace& m);
     bool OnRejoin(Connection& c, const net::Rejoin& m);
     void OnCountEvent(const net::CountEvent& m);
     bool RefuseRejoin(Connection& c, int16_t code, const std::string& reason);
@@ -190,17 +208,25 @@ private:
     bool BufferFull(Connection& c, const Room& room, const BufferedItem& item);
     Room* RoomOf(const Connection& c);
     std::string LobbyKeyFor(const Connection& c) const;
+    SharedBytes Share(const net::Message& message);
     void Send(ConnectionId to, const SharedBytes& bytes);
     void Send(ConnectionId to, const net::Message& message);
     void SendToOthers(Room& room, int32_t exceptActor, const SharedBytes& bytes, Keep keep, int32_t viewId = 0);
     void SendToMember(Room& room, RoomMember& member, const SharedBytes& bytes, Keep keep, int32_t viewId = 0);
     bool Fail(Connection& c, const std::string& reason);
     void Forget(ConnectionId connection);
+    Connection* Find(ConnectionId connection);
+    Connection& AddConnection(Connection c);
+    void RemoveConnection(Connection& c);
 
     Outbox& outbox_;
     ServerLimits limits_;
     ServerStats stats_;
-    std::unordered_map<ConnectionId, Connection> connections_;
+    // Connections by slot (a null slot is free for reuse), and the slot of each id.
+    std::vector<std::unique_ptr<Connection>> slots_;
+    std::vector<ConnectionSlot> freeSlots_;
+    std::unordered_map<ConnectionId, ConnectionSlot> slotOf_;
+    SharedBytesPool pool_;
     std::map<std::string, Lobby> lobbies_;
     std::unordered_map<uint64_t, std::unique_ptr<Room>> rooms_;
     std::map<std::string, int32_t> playersByVersion_;
@@ -214,6 +240,8 @@ private:
     std::vector<SeatRef> overflowed_;  // away seats whose kept traffic went past the bound
     SharedDirectory* directory_ = nullptr;
     HandOver handOver_;
+    SharedDirectory* seatDirectory_ = nullptr;
+    SharedDirectory* Seats() const { return seatDirectory_ != nullptr ? seatDirectory_ : directory_; }
 };
 
 }  // namespace pool::server

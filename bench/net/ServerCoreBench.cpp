@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <map>
 #include <new>
 
 #include "net/Messages.h"
@@ -89,27 +90,41 @@ void BM_ServerCoreRelaysSync(benchmark::State& state) {
 BENCHMARK(BM_ServerCoreRelaysSync);
 
 // The same call sent by a different player of many rooms each time (range(0) rooms of two), so
-// that what each relay looks up is rarely in the cache, as on a busy server.
+// that what each relay looks up is rarely in the cache, as on a busy server. range(1) 1: the
+// transport hands back each connection's slot with its messages, 0: the core finds it by id.
 void BM_ServerCoreRelaysCallAcrossRooms(benchmark::State& state) {
     CountingOutbox outbox;
     ServerCore core(outbox, Unlimited());
     const int rooms = int(state.range(0));
-    FillRooms(core, rooms);
+    const bool bySlot = state.range(1) != 0;
+    std::map<ConnectionId, ConnectionSlot> slots;
+    for (int r = 0; r < rooms; ++r) {
+        for (int m = 0; m < 2; ++m) {
+            slots[PairId(r, m)] = core.OnConnected(PairId(r, m), "127.0.0.1");
+            core.OnMessage(PairId(r, m), net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+        }
+        core.OnMessage(PairId(r, 0), net::Encode(net::CreateRoom{"r" + std::to_string(r), {2, true, true, false}}), 0);
+        core.OnMessage(PairId(r, 1), net::Encode(net::JoinRandomRoom{}), 0);
+    }
     std::vector<uint8_t> call = net::Encode(net::SendRpc{
         7, "SetPosition_RPC", {platform::RpcArg{Vector3{1, 0, 2}}}, platform::RpcTarget::others, 0, false});
     // A fixed pseudo-random order of senders.
-    std::vector<ConnectionId> senders;
-    for (int i = 0; i < 2 * rooms; ++i) senders.push_back(PairId(int((uint64_t(i) * 2654435761u) % rooms), i & 1));
+    std::vector<std::pair<ConnectionId, ConnectionSlot>> senders;
+    for (int i = 0; i < 2 * rooms; ++i) {
+        ConnectionId id = PairId(int((uint64_t(i) * 2654435761u) % rooms), i & 1);
+        senders.emplace_back(id, slots[id]);
+    }
     size_t next = 0;
     uint64_t before = allocations;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(core.OnMessage(senders[next], call, 0));
+        const auto& [id, slot] = senders[next];
+        benchmark::DoNotOptimize(bySlot ? core.OnMessage(slot, id, call, 0) : core.OnMessage(id, call, 0));
         if (++next == senders.size()) next = 0;
     }
     CountAllocations(state, before);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
-BENCHMARK(BM_ServerCoreRelaysCallAcrossRooms)->Arg(10000);
+BENCHMARK(BM_ServerCoreRelaysCallAcrossRooms)->Args({10000, 0})->Args({10000, 1});
 
 // A buffered replace-latest setter, the HUD's per-frame call.
 void BM_ServerCoreStoresReplaceLatestCall(benchmark::State& state) {

@@ -30,9 +30,11 @@ public:
         std::string token;
     };
     struct Loop {
-        explicit Loop(Process& process, size_t index) : core(outbox) {
+        explicit Loop(Process& process, size_t index, bool seatsOnly) : core(outbox) {
             view = process.directory.ForLoop(index, [this](std::function<void()> work) { queue.push_back(std::move(work)); });
-            core.SetDirectory(view.get());
+            // Seats only: the loops share rooms some other way (through Redis), and their seats here.
+            if (seatsOnly) core.SetSeatDirectory(view.get());
+            else core.SetDirectory(view.get());
             core.SetHandOver([&process, index, this](ConnectionId id, const std::string& node, const std::string& token) {
                 if (!acceptHandOver) return false;
                 process.moves.push_back({index, id, node, token});
@@ -47,12 +49,15 @@ public:
         bool acceptHandOver = true;
     };
 
-    explicit Process(size_t loops)
+    explicit Process(size_t loops, bool seatsOnly = false)
         : directory(LocalDirectorySettings{"p", "127.0.0.1:7350", 10.0, [this] { return clock; }}) {
-        for (size_t k = 0; k < loops; ++k) this->loops.push_back(std::make_unique<Loop>(*this, k));
+        for (size_t k = 0; k < loops; ++k) this->loops.push_back(std::make_unique<Loop>(*this, k, seatsOnly));
     }
     ~Process() {
-        for (auto& loop : loops) loop->core.SetDirectory(nullptr);
+        for (auto& loop : loops) {
+            loop->core.SetDirectory(nullptr);
+            loop->core.SetSeatDirectory(nullptr);
+        }
     }
 
     Loop& At(size_t k) { return *loops[k]; }
@@ -306,8 +311,8 @@ TEST(LocalDirectory, AGoToNodeFollowedToTheWrongLoopIsHandedToTheRightOne) {
     EXPECT_TRUE(p.Last<net::PlayerEntered>(host));
 }
 
-TEST(LocalDirectory, ARejoinOnAnotherLoopIsHandedToTheLoopHoldingTheSeat) {
-    Process p(2);
+void RejoinOnAnotherLoop(bool seatsOnly) {
+    Process p(2, seatsOnly);
     ConnectionId host = p.Client(0), joiner = p.Client(0);
     ASSERT_TRUE(p.Send(host, net::CreateRoom{"A", kTwoPlayers}));
     ASSERT_TRUE(p.Send(joiner, net::JoinRandomRoom{}));
@@ -349,6 +354,10 @@ TEST(LocalDirectory, ARejoinOnAnotherLoopIsHandedToTheLoopHoldingTheSeat) {
     EXPECT_EQ(playerBack->actor, 2);
     EXPECT_EQ(p.At(0).core.Stats().rejoins, 1u);
 }
+
+TEST(LocalDirectory, ARejoinOnAnotherLoopIsHandedToTheLoopHoldingTheSeat) { RejoinOnAnotherLoop(false); }
+
+TEST(LocalDirectory, SeatsAreFoundAcrossLoopsWhoseRoomsAreSharedOtherwise) { RejoinOnAnotherLoop(true); }
 
 TEST(LocalDirectory, ARoomThatClosesOrFillsIsNoLongerOffered) {
     Process p(2);

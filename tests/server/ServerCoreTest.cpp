@@ -451,6 +451,25 @@ TEST_F(HeldSeatTest, RejoinGetsTheSameActorTheRoomAndWhatItMissed) {
     EXPECT_EQ(std::get<net::RoomJoined>(Rejoin(tokens[b]).at(0)).localActor, 2);
 }
 
+// The buffers of relayed messages are reused once sent; what a room stores and what a seat away
+// keeps is still held, and must come out intact however many messages were relayed meanwhile.
+TEST_F(HeldSeatTest, StoredAndKeptMessagesOutliveTheReuseOfSendBuffers) {
+    PairWithBAway();
+    ASSERT_TRUE(Send(a, Call(1, "Stored_RPC", RpcTarget::othersBuffered, {RpcArg{std::string("kept")}})));
+    const int live = 1500;  // more than the pool has buffers
+    for (int i = 0; i < live; ++i) ASSERT_TRUE(Send(a, Call(1, "Live_RPC", RpcTarget::others, {RpcArg{int32_t{i}}})));
+    std::vector<net::Message> got = Rejoin(tokens[b]);
+    ASSERT_EQ(got.size(), size_t(3 + live));
+    auto stored = std::get<net::RpcDelivered>(got[1]);
+    EXPECT_EQ(stored.method, "Stored_RPC");
+    EXPECT_EQ(std::get<std::string>(stored.args.at(0)), "kept");
+    for (int i = 0; i < live; ++i) {
+        auto call = std::get<net::RpcDelivered>(got[size_t(3 + i)]);
+        ASSERT_EQ(call.method, "Live_RPC");
+        ASSERT_EQ(std::get<int32_t>(call.args.at(0)), i) << "kept message " << i;
+    }
+}
+
 TEST_F(HeldSeatTest, RefusedTokensChangeNothingInTheRoom) {
     PairWithBAway();
     ConnectionId other = Client();
