@@ -149,7 +149,7 @@ void EventLoop::ReadUpgrade(const ConnectionPtr& c, const uint8_t* data, size_t 
     std::string().swap(c->request);
     c->phase = WsConnection::Phase::open;
     MarkDirty(c);
-    core_.OnConnected(c->id, c->address, now);
+    c->slot = core_.OnConnected(c->id, c->address, now);
     if (!first.empty()) {
         // Frames sent right behind the request (the buffer's bytes are in c->request by now).
         std::memcpy(buffer_.data(), first.data(), first.size());
@@ -212,12 +212,12 @@ void EventLoop::HandleMessage(const ConnectionPtr& c, std::span<const uint8_t> b
     core_.CountBytes(bytes.size(), 0);
     readAt_ = now;
     if (!net::IsBundle(bytes)) {
-        core_.OnMessage(c->id, bytes, now);
+        core_.OnMessage(c->slot, c->id, bytes, now);
     } else if (std::string error; !net::SplitBundle(bytes, parts_, error)) {
         core_.Reject(c->id, "malformed bundle: " + error);
     } else {
         for (std::span<const uint8_t> part : parts_)
-            if (!core_.OnMessage(c->id, part, now)) break;
+            if (!core_.OnMessage(c->slot, c->id, part, now)) break;
     }
     readAt_ = -1.0;
 }
@@ -444,7 +444,7 @@ void EventLoop::Adopt(const ConnectionPtr& c, int fd, Greeting greeting, std::st
     ++openConnections_;
     Log("server: connection " + std::to_string(c->id) + " moved to loop " + std::to_string(index_) +
         ", where its seat's room is");
-    core_.Adopt(c->id, std::move(greeting), token, Now());
+    c->slot = core_.Adopt(c->id, std::move(greeting), token, Now());
     if (c->HasOutput()) MarkDirty(c);
     if (!c->tail.empty() && !c->ended) {
         // Input that arrived behind the request that moved it: read it here, in order.

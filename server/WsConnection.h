@@ -60,6 +60,7 @@ public:
 
     boost::asio::ip::tcp::socket socket;
     ConnectionId id;
+    uint32_t slot = 0;  // the room logic's own index of the connection (spares it a lookup per message)
     std::string address;
     Phase phase = Phase::upgrading;
     FrameReader reader{net::kMaxMessageBytes};
