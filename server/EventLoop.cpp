@@ -2,6 +2,8 @@
 
 #include "server/EventLoop.h"
 
+#include <fcntl.h>
+#include <sys/epoll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@ using tcp = asio::ip::tcp;
 constexpr size_t kReadBufferBytes = 128 * 1024;
 constexpr size_t kMaxIov = 1024;      // IOV_MAX on Linux
 constexpr double kCloseLinger = 1.0;  // seconds the peer has to close after our close frame
+constexpr int kReadyBatch = 256;      // epoll events taken per call
 
 SharedBytes Bytes(std::span<const uint8_t> data) { return std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end()); }
 
@@ -45,12 +48,17 @@ EventLoop::EventLoop(int index, const ServerSettings& settings, AddressLimit& ad
       work_(asio::make_work_guard(io_)),
       core_(*this, settings.limits),
       sweepTimer_(io_),
+      epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+      ready_(io_),
       buffer_(kReadBufferBytes),
       iov_(kMaxIov) {
     double shortest = settings_.handshakeTimeoutSeconds;
     if (settings_.idleTimeoutSeconds > 0) shortest = std::min(shortest, settings_.idleTimeoutSeconds);
     // One sweep a second, more often only when a limit is short (tests), so no limit is overrun by much.
     sweepInterval_ = std::clamp(shortest / 4.0, 0.05, 1.0);
+    boost::system::error_code ec;
+    if (epoll_ >= 0) ready_.assign(epoll_, ec);
+    if (epoll_ < 0 || ec) LogError("server: event loop " + std::to_string(index) + " has no epoll set: " + Errno(errno));
 }
 
 EventLoop::~EventLoop() = default;
@@ -61,39 +69,72 @@ double EventLoop::Now() const {
 
 void EventLoop::Start() {
     lastCoreTick_ = Now();
+    WaitReady();
     Sweep();
 }
 
 void EventLoop::Take(tcp::socket socket, std::string address) {
     boost::system::error_code ec;
-    socket.non_blocking(true, ec);
+    int fd = socket.release(ec);
+    if (ec || fd < 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0 || stopping_) {
+        if (fd >= 0) ::close(fd);
+        addresses_.Give(address);
+        return;
+    }
     ConnectionId id = (ConnectionId(index_) << 48) | nextId_++;
-    auto c = std::make_shared<WsConnection>(std::move(socket), id, std::move(address), Now());
-    if (ec || stopping_) {
+    auto c = std::make_shared<WsConnection>(fd, id, std::move(address), Now());
+    if (!Watch(c)) {
         addresses_.Give(c->address);
         return;
     }
     connections_.emplace(id, c);
     ++openConnections_;
-    WaitReadable(c);
 }
 
-void EventLoop::WaitReadable(const ConnectionPtr& c) {
-    c->socket.async_wait(tcp::socket::wait_read, [this, c](const boost::system::error_code& ec) {
-        if (c->ended) return;
-        if (ec) {
-            if (ec != asio::error::operation_aborted) End(c, "connection lost: " + ec.message());
-            return;
-        }
-        OnReadable(c);
+bool EventLoop::Watch(const ConnectionPtr& c) {
+    epoll_event ev{};
+    // Edge-triggered: reported once per change, so a read goes on until the socket is drained.
+    ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    ev.data.u64 = c->id;
+    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, c->fd, &ev) == 0) return true;
+    LogError("server: connection " + std::to_string(c->id) + " cannot be watched: " + Errno(errno));
+    return false;
+}
+
+void EventLoop::WaitReady() {
+    ready_.async_wait(asio::posix::stream_descriptor::wait_read, [this](const boost::system::error_code& ec) {
+        if (ec || stopping_) return;
+        OnReady();
+        WaitReady();
     });
 }
 
-void EventLoop::OnReadable(const ConnectionPtr& c) {
+void EventLoop::OnReady() {
+    epoll_event events[kReadyBatch];
+    for (;;) {
+        int n = ::epoll_wait(epoll_, events, kReadyBatch, 0);
+        if (n < 0 && errno == EINTR) continue;
+        for (int i = 0; i < n; ++i) {
+            // By id: a connection ended (or handed on) by an earlier one of this batch is simply not found.
+            auto found = connections_.find(events[i].data.u64);
+            if (found == connections_.end()) continue;
+            ConnectionPtr c = found->second;
+            if ((events[i].events & EPOLLOUT) != 0 && c->waitingWritable) {
+                c->waitingWritable = false;
+                MarkDirty(c);
+            }
+            if ((events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0)
+                OnReadable(c, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
+        }
+        if (n < kReadyBatch) break;
+    }
+}
+
+void EventLoop::OnReadable(const ConnectionPtr& c, bool peerClosed) {
     double now = Now();
     c->lastHeard = now;
     c->pinged = false;
-    int fd = c->socket.native_handle();
+    int fd = c->fd;
     for (;;) {
         // A partial frame from the last read goes in front of the new bytes, so frames are read where they lie.
         size_t held = c->tail.size();
@@ -129,10 +170,10 @@ void EventLoop::OnReadable(const ConnectionPtr& c) {
             return;
         }
         if (c->ended || c->phase == WsConnection::Phase::moving) return;
-        // A short read means the socket is drained: no second read just to see EAGAIN.
-        if (size_t(n) < room) break;
+        // A short read means the socket is drained: no second read just to see EAGAIN. Unless the
+        // peer closed: its end of stream came with this edge, and no other edge will say so again.
+        if (size_t(n) < room && !peerClosed) break;
     }
-    WaitReadable(c);
 }
 
 void EventLoop::ReadUpgrade(const ConnectionPtr& c, const uint8_t* data, size_t size, double now) {
@@ -282,7 +323,7 @@ void EventLoop::FlushAll() {
 }
 
 void EventLoop::FlushOne(const ConnectionPtr& c) {
-    if (!c->socket.is_open()) return;
+    if (c->fd < 0) return;
     double now = Now();
     auto result = c->Flush(iov_.data(), iov_.size(), [this, now](const WsConnection::OutFrame& f) {
         core_.CountBytes(0, f.payload->size());
@@ -291,28 +332,25 @@ void EventLoop::FlushOne(const ConnectionPtr& c) {
     switch (result) {
     case WsConnection::FlushResult::done:
         if (c->closeWhenFlushed) {
-            CloseSocket(*c);
+            c->CloseSocket();
         } else if (c->phase == WsConnection::Phase::closing && !c->shutdownSent && !c->ended) {
             // Our close frame is out: the peer closes its side, and its end of stream ends the connection.
             c->shutdownSent = true;
-            ::shutdown(c->socket.native_handle(), SHUT_WR);
+            ::shutdown(c->fd, SHUT_WR);
         }
         break;
     case WsConnection::FlushResult::blocked:
         if (c->closeWhenFlushed) {
-            CloseSocket(*c);  // a peer that does not read is not waited for once it is gone
+            c->CloseSocket();  // a peer that does not read is not waited for once it is gone
             break;
         }
+        // The kernel's buffer is full: the epoll set says when it has room again.
         c->waitingWritable = true;
-        c->socket.async_wait(tcp::socket::wait_write, [this, c](const boost::system::error_code& ec) {
-            c->waitingWritable = false;
-            if (!ec) FlushOne(c);
-        });
         break;
     case WsConnection::FlushResult::failed: {
         std::string why = Errno(errno);
         if (!c->ended) End(c, "connection lost: " + why);
-        else CloseSocket(*c);
+        else c->CloseSocket();
         break;
     }
     }
@@ -331,13 +369,8 @@ void EventLoop::End(const ConnectionPtr& c, const std::string& reason, bool flus
         c->closeWhenFlushed = true;
         MarkDirty(c);
     } else {
-        CloseSocket(*c);
+        c->CloseSocket();
     }
-}
-
-void EventLoop::CloseSocket(WsConnection& c) {
-    boost::system::error_code ignored;
-    c.socket.close(ignored);
 }
 
 void EventLoop::Sweep() {
@@ -408,31 +441,20 @@ void EventLoop::Release(const ConnectionPtr& c, EventLoop& target, std::string t
     }
     connections_.erase(c->id);
     --openConnections_;
-    c->ended = true;  // for this loop: its waits, cancelled by the release, see it gone
+    c->ended = true;  // for this loop: nothing here touches it again
     std::erase(dirty_, c);
     c->dirty = false;
-    boost::system::error_code ec;
-    int fd = c->socket.release(ec);
-    if (ec) {
-        LogError("server: connection " + std::to_string(c->id) + " hand-over: " + ec.message());
-        addresses_.Give(c->address);
-        return;
-    }
-    // The cancelled waits run on this loop before this is posted on: then the connection is target's alone.
-    asio::post(io_, [c, fd, &target, greeting = std::move(*greeting), token = std::move(token)]() mutable {
-        asio::post(target.Io(), [c, fd, &target, greeting = std::move(greeting), token = std::move(token)]() mutable {
-            target.Adopt(c, fd, std::move(greeting), std::move(token));
-        });
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, c->fd, nullptr);
+    int fd = c->ReleaseSocket();
+    asio::post(target.Io(), [c, fd, &target, greeting = std::move(*greeting), token = std::move(token)]() mutable {
+        target.Adopt(c, fd, std::move(greeting), std::move(token));
     });
 }
 
 void EventLoop::Adopt(const ConnectionPtr& c, int fd, Greeting greeting, std::string token) {
-    boost::system::error_code ec;
-    c->socket = tcp::socket(io_);
-    c->socket.assign(tcp::v4(), fd, ec);
-    if (!ec) c->socket.non_blocking(true, ec);
-    if (ec || stopping_) {
-        ::close(fd);
+    c->fd = fd;
+    if (stopping_ || !Watch(c)) {
+        c->CloseSocket();
         addresses_.Give(c->address);
         return;
     }
@@ -453,7 +475,6 @@ void EventLoop::Adopt(const ConnectionPtr& c, int fd, Greeting greeting, std::st
         std::memcpy(buffer_.data(), unread.data(), unread.size());
         HandleFrames(c, buffer_.data(), unread.size(), Now());
     }
-    if (!c->ended && c->phase != WsConnection::Phase::moving) WaitReadable(c);
 }
 
 void EventLoop::Shutdown() {
@@ -464,6 +485,8 @@ void EventLoop::Shutdown() {
     open.reserve(connections_.size());
     for (auto& [id, c] : connections_) open.push_back(c);
     for (const ConnectionPtr& c : open) End(c, "server stopping");
+    boost::system::error_code ignored;
+    ready_.close(ignored);
     work_.reset();
 }
 

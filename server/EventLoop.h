@@ -6,6 +6,12 @@
 // is handed to the room logic in place, and what that queues is written once
 // per loop turn, one gathering send per connection. Idle peers are found by
 // one sweep over last-heard times, not by a timer per read.
+//
+// The connections' sockets are not Asio's: they sit in an epoll set of the
+// loop's own, registered once (edge-triggered, read and write), and Asio
+// waits on that set as one descriptor. Asio re-registers a descriptor on
+// every wait it starts; this way that happens once per loop turn, not once
+// per read. Timers, signals, posted work and the metrics endpoint stay Asio's.
 #include <sys/uio.h>
 
 #include <atomic>
@@ -19,6 +25,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/steady_timer.hpp>
 
 #include "server/AddressLimit.h"
@@ -68,8 +75,13 @@ public:
 private:
     using ConnectionPtr = std::shared_ptr<WsConnection>;
 
-    void WaitReadable(const ConnectionPtr& c);
-    void OnReadable(const ConnectionPtr& c);
+    // Registers the connection's descriptor in the loop's epoll set.
+    bool Watch(const ConnectionPtr& c);
+    void WaitReady();
+    // Every connection the epoll set reports ready: reads, and writes that were waiting for room.
+    void OnReady();
+    // peerClosed: the peer's end of stream (or an error) came with this readiness.
+    void OnReadable(const ConnectionPtr& c, bool peerClosed);
     // The upgrade request's bytes; true once answered (and the rest of data is the first frames).
     void ReadUpgrade(const ConnectionPtr& c, const uint8_t* data, size_t size, double now);
     // Hands every whole frame in data to the room logic; keeps a partial one in c->tail.
@@ -82,7 +94,7 @@ private:
     // Forgets the connection (the room logic hears reason) and closes its socket
     // now, or once its queued output is out when flushFirst.
     void End(const ConnectionPtr& c, const std::string& reason, bool flushFirst = false);
-    void CloseSocket(WsConnection& c);
+
     void Sweep();
     // The second and third steps of HandOff.
     void Release(const ConnectionPtr& c, EventLoop& target, std::string token);
@@ -97,6 +109,8 @@ private:
     boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work_;
     ServerCore core_;
     boost::asio::steady_timer sweepTimer_;
+    int epoll_ = -1;  // the connections' epoll set (owned by ready_)
+    boost::asio::posix::stream_descriptor ready_;
     double sweepInterval_ = 1.0;
     double lastCoreTick_ = 0.0;
     bool stopping_ = false;

@@ -1,6 +1,13 @@
 #include "server/WsConnection.h"
 
+#include <unistd.h>
+
 namespace pool::server {
+
+void WsConnection::CloseSocket() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
 
 void WsConnection::Queue(WsOpcode opcode, SharedBytes payload, bool data, double readAt) {
     if (head_ == out_.size()) {

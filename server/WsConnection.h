@@ -1,5 +1,6 @@
 #pragma once
-// One client's WebSocket connection as an event loop holds it: the socket,
+// One client's WebSocket connection as an event loop holds it: the socket
+// (a plain descriptor: the loop watches it with an epoll set of its own),
 // the frame reader and the partial frame a read ended in, and the frames
 // queued for it, written together with one gathering send per loop turn.
 // Queued payloads stay shared with every other receiver of the same message.
@@ -14,8 +15,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <boost/asio/ip/tcp.hpp>
 
 #include "net/Limits.h"
 #include "server/Outbox.h"
@@ -41,8 +40,15 @@ public:
     };
     enum class FlushResult { done, blocked, failed };
 
-    WsConnection(boost::asio::ip::tcp::socket socket, ConnectionId id, std::string address, double now)
-        : socket(std::move(socket)), id(id), address(std::move(address)), acceptedAt(now), lastHeard(now) {}
+    // Takes the descriptor of a connected, non-blocking TCP socket (closed by CloseSocket or the destructor).
+    WsConnection(int fd, ConnectionId id, std::string address, double now)
+        : fd(fd), id(id), address(std::move(address)), acceptedAt(now), lastHeard(now) {}
+    ~WsConnection() { CloseSocket(); }
+    WsConnection(const WsConnection&) = delete;
+    WsConnection& operator=(const WsConnection&) = delete;
+    void CloseSocket();
+    // Gives the descriptor up (it moves to another loop) without closing it.
+    int ReleaseSocket() { return std::exchange(fd, -1); }
 
     // Queues one final frame of this kind with the payload (null: empty).
     void Queue(WsOpcode opcode, SharedBytes payload, bool data, double readAt);
@@ -58,7 +64,7 @@ public:
     template <typename Sent>
     FlushResult Flush(iovec* iov, size_t iovCount, Sent&& sent);
 
-    boost::asio::ip::tcp::socket socket;
+    int fd;
     ConnectionId id;
     uint32_t slot = 0;  // the room logic's own index of the connection (spares it a lookup per message)
     std::string address;
@@ -108,7 +114,7 @@ WsConnection::FlushResult WsConnection::Flush(iovec* iov, size_t iovCount, Sent&
         msghdr message{};
         message.msg_iov = iov;
         message.msg_iovlen = n;
-        ssize_t written = ::sendmsg(socket.native_handle(), &message, MSG_NOSIGNAL);
+        ssize_t written = ::sendmsg(fd, &message, MSG_NOSIGNAL);
         if (written < 0) {
             if (errno == EINTR) continue;
             return errno == EAGAIN || errno == EWOULDBLOCK ? FlushResult::blocked : FlushResult::failed;
