@@ -110,10 +110,12 @@ void EventLoop::WaitReady() {
 }
 
 void EventLoop::OnReady() {
+    // One batch per loop turn: under a flood more connections become ready while a batch is read, and
+    // the turn must end so that what it queued is written. Events not taken stay in the set, which
+    // stays readable, so Asio's next wait reports it at once.
     epoll_event events[kReadyBatch];
-    for (;;) {
-        int n = ::epoll_wait(epoll_, events, kReadyBatch, 0);
-        if (n < 0 && errno == EINTR) continue;
+    int n = ::epoll_wait(epoll_, events, kReadyBatch, 0);
+    {
         for (int i = 0; i < n; ++i) {
             // By id: a connection ended (or handed on) by an earlier one of this batch is simply not found.
             auto found = connections_.find(events[i].data.u64);
@@ -126,7 +128,6 @@ void EventLoop::OnReady() {
             if ((events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0)
                 OnReadable(c, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
         }
-        if (n < kReadyBatch) break;
     }
 }
 

@@ -71,6 +71,9 @@ struct Totals {
     int roomsFull = 0;
     int connected = 0;
     uint64_t passes = 0;  // passes of a thread over all its clients during the measurement
+    // WebSocket messages the clients sent while measured, and the protocol messages in them (bundles).
+    int64_t framesSent = 0;
+    int64_t messagesSent = 0;
     std::vector<double> rttMicros;
 };
 
@@ -295,6 +298,14 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
     for (size_t i = 0; i < bots.size(); i += 2)
         if (bots[i]->client->InRoom() && bots[i]->client->RoomPlayerCount() == 2) ++totals.roomsFull;
     auto end = measureStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+    auto countFrames = [&](int64_t sign) {
+        for (auto& b : bots)
+            if (auto traffic = net::TrafficOf(*b->client)) {
+                totals.framesSent += sign * traffic->framesSent;
+                totals.messagesSent += sign * traffic->messagesSent;
+            }
+    };
+    countFrames(-1);
     while (Clock::now() < end) {
         auto now = Clock::now();
         net::PollNetworkContext(context);
@@ -315,6 +326,7 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
             if (wait.count() > 0) net::WaitNetworkContext(context, std::min(wait, std::chrono::microseconds(20000)));
         }
     }
+    countFrames(+1);
     for (auto& b : bots) {
         b->leaving = true;
         b->client->LeaveRoom();
@@ -470,6 +482,8 @@ int main(int argc, char** argv) {
         sum.roomsFull += t.roomsFull;
         sum.connected += t.connected;
         sum.passes += t.passes;
+        sum.framesSent += t.framesSent;
+        sum.messagesSent += t.messagesSent;
         sum.rttMicros.insert(sum.rttMicros.end(), t.rttMicros.begin(), t.rttMicros.end());
     }
     std::printf("pairs %d, clients connected %d, full rooms %d, setup %.2f s, measured %.2f s, threads %d\n", o.pairs,
@@ -487,6 +501,8 @@ int main(int argc, char** argv) {
                     (unsigned long long)sum.callsSent, (unsigned long long)sum.callsReceived,
                     double(sum.callsReceived) / measured, (unsigned long long)sum.syncsSent,
                     (unsigned long long)sum.syncsReceived, double(sum.syncsReceived) / measured);
+        std::printf("clients sent %lld WebSocket messages (%.0f/s) carrying %lld protocol messages\n",
+                    (long long)sum.framesSent, double(sum.framesSent) / measured, (long long)sum.messagesSent);
         double p50 = Percentile(sum.rttMicros, 0.50), p90 = Percentile(sum.rttMicros, 0.90),
                p99 = Percentile(sum.rttMicros, 0.99), max = Percentile(sum.rttMicros, 1.0);
         std::printf("round trip (call and reply) over %zu samples: p50 %.0f us, p90 %.0f us, p99 %.0f us, max %.0f us\n",
