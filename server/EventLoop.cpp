@@ -26,7 +26,7 @@ using tcp = asio::ip::tcp;
 constexpr size_t kReadBufferBytes = 128 * 1024;
 constexpr size_t kMaxIov = 1024;      // IOV_MAX on Linux
 constexpr double kCloseLinger = 1.0;  // seconds the peer has to close after our close frame
-constexpr int kReadyBatch = 256;      // epoll events taken per call
+constexpr int kReadyBatch = 32;       // connections read per loop turn: a turn's reads delay its writes
 
 SharedBytes Bytes(std::span<const uint8_t> data) { return std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end()); }
 
