@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <future>
 #include <utility>
 
 #include "assets/AvatarArt.h"
@@ -15,7 +14,6 @@
 #include "assets/TableArt.h"
 #include "assets/UiSprites.h"
 #include "common/Log.h"
-#include "common/Workers.h"
 
 namespace pool::assets {
 
@@ -33,61 +31,90 @@ std::string AvatarName(int index) { return "avatar_" + std::to_string(index); }
 std::string CueName(int number) { return "cue_" + std::to_string(number); }
 
 AssetLibrary::AssetLibrary() {
-    auto start = std::chrono::steady_clock::now();
-    using ImageJob = std::pair<std::string, std::function<platform::Image()>>;
-    std::vector<ImageJob> jobs;
-    for (int n = 0; n <= 15; ++n) jobs.push_back({BallTextureName(n), [n] { return MakeBallTexture(n); }});
+    // The order is what MakeSome makes first: what the menus show, then the
+    // table's pictures, then the rest.
+    auto picture = [this](std::string name, std::function<platform::Image()> make) {
+        Entry& e = images[name];
+        e.makeImage = std::move(make);
+        order.push_back(&e);
+    };
+    auto sound = [this](std::string name, std::function<platform::AudioClipData()> make) {
+        Entry& e = clips[name];
+        e.makeClip = std::move(make);
+        order.push_back(&e);
+    };
+    const std::pair<const char*, platform::Image (*)()> menus[] = {
+        {"button", MakeButtonSprite}, {"panel", MakePanelSprite}, {"circle", MakeCircleSprite},
+        {"coin", MakeCoinSprite},     {"star", MakeStarSprite},   {"sparkle", MakeSparkleSprite},
+    };
+    for (const auto& [name, make] : menus) picture(name, make);
+    sound("button_click", MakeButtonClick);
+    for (int i = 0; i < kAvatarCount; ++i) picture(AvatarName(i), [i] { return MakeAvatar(i); });
+    const std::pair<const char*, platform::Image (*)()> table[] = {
+        {"cloth", MakeClothTexture}, {"rail_wood", MakeRailWoodTexture}, {"shadow", MakeShadowSprite},
+        {"ring", MakeRingSprite},    {"arrows", MakeArrowsSprite},       {"warning", MakeWarningSprite},
+        {"spin_ball", MakeSpinBallSprite}, {"dot", MakeDotSprite},       {"power_bar", MakePowerBarSprite},
+    };
+    for (const auto& [name, make] : table) picture(name, make);
+    for (int n = 0; n <= 15; ++n) picture(BallTextureName(n), [n] { return MakeBallTexture(n); });
+    for (int i = 1; i <= kCueCount; ++i) picture(CueName(i), [i] { return MakeCue(i); });
     for (int c = 0; c < kGroupColorCount; ++c)
         for (BallKind kind : {BallKind::solid, BallKind::stripe}) {
             BallColor color = static_cast<BallColor>(c);
-            jobs.push_back({BallIconName(color, kind), [color, kind] { return MakeBallIcon(color, kind); }});
+            picture(BallIconName(color, kind), [color, kind] { return MakeBallIcon(color, kind); });
         }
     for (BallColor color : {BallColor::black, BallColor::white})
-        jobs.push_back({BallIconName(color, BallKind::solid), [color] { return MakeBallIcon(color, BallKind::solid); }});
-    for (int n = 1; n <= 15; ++n)
-        jobs.push_back({"icon_ball_" + std::to_string(n), [n] { return MakeNumberedBallIcon(n); }});
-    for (int i = 0; i < kAvatarCount; ++i) jobs.push_back({AvatarName(i), [i] { return MakeAvatar(i); }});
-    for (int i = 1; i <= kCueCount; ++i) jobs.push_back({CueName(i), [i] { return MakeCue(i); }});
-    const std::pair<const char*, platform::Image (*)()> singles[] = {
-        {"coin", MakeCoinSprite},         {"wheel", MakeWheelSprite},
-        {"wheel_sector", MakeWheelSectorSprite}, {"wheel_pointer", MakeWheelPointerSprite},
-        {"button", MakeButtonSprite},     {"panel", MakePanelSprite},
-        {"ring", MakeRingSprite},         {"arrows", MakeArrowsSprite},
-        {"shadow", MakeShadowSprite},     {"warning", MakeWarningSprite},
-        {"spin_ball", MakeSpinBallSprite}, {"dot", MakeDotSprite},
-        {"star", MakeStarSprite},         {"sparkle", MakeSparkleSprite},
-        {"power_bar", MakePowerBarSprite}, {"circle", MakeCircleSprite},
-        {"cloth", MakeClothTexture},      {"rail_wood", MakeRailWoodTexture},
+        picture(BallIconName(color, BallKind::solid), [color] { return MakeBallIcon(color, BallKind::solid); });
+    for (int n = 1; n <= 15; ++n) picture("icon_ball_" + std::to_string(n), [n] { return MakeNumberedBallIcon(n); });
+    sound("ball_click", MakeBallClick);
+    sound("cue_strike", MakeCueStrike);
+    sound("pocket", MakePocketDrop);
+    const std::pair<const char*, platform::Image (*)()> rewards[] = {
+        {"wheel", MakeWheelSprite}, {"wheel_sector", MakeWheelSectorSprite}, {"wheel_pointer", MakeWheelPointerSprite},
     };
-    for (const auto& [name, make] : singles) jobs.push_back({name, make});
-
-    // The pictures are independent: generate them on a few threads.
-    auto music = std::async(kWorkerLaunch, MakeMusicLoop);
-    const size_t kWorkers = 4;
-    std::vector<std::future<std::vector<std::pair<std::string, platform::Image>>>> workers;
-    for (size_t w = 0; w < kWorkers; ++w)
-        workers.push_back(std::async(kWorkerLaunch, [&jobs, w] {
-            std::vector<std::pair<std::string, platform::Image>> done;
-            for (size_t i = w; i < jobs.size(); i += kWorkers) done.push_back({jobs[i].first, jobs[i].second()});
-            return done;
-        }));
-    for (platform::AudioClipData clip : {MakeBallClick(), MakeCueStrike(), MakePocketDrop(), MakeButtonClick()})
-        clips.emplace(clip.name, std::move(clip));
-    for (auto& worker : workers)
-        for (auto& [name, image] : worker.get()) images.emplace(name, std::move(image));
-    platform::AudioClipData loop = music.get();
-    clips.emplace(loop.name, std::move(loop));
-    generationMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (const auto& [name, make] : rewards) picture(name, make);
+    sound("music_loop", MakeMusicLoop);
 }
 
+AssetLibrary::Entry* AssetLibrary::Find(std::string_view name, bool picture) const {
+    auto& map = picture ? images : clips;
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+void AssetLibrary::Make(Entry& e) const {
+    if (e.made) return;
+    auto start = std::chrono::steady_clock::now();
+    if (e.makeImage)
+        e.image = e.makeImage();
+    else
+        e.clip = e.makeClip();
+    e.made = true;
+    ++made;
+    generationMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void AssetLibrary::Hand(Entry& e) const {
+    Make(e);
+    if (e.makeImage && renderer && !e.texture) e.texture = renderer->CreateTexture(e.image);
+    if (e.makeClip && device && !e.clipId) e.clipId = device->CreateClip(e.clip);
+}
+
+bool AssetLibrary::HasImage(std::string_view name) const { return Find(name, true) != nullptr; }
+bool AssetLibrary::HasClip(std::string_view name) const { return Find(name, false) != nullptr; }
+
 const platform::Image* AssetLibrary::FindImage(std::string_view name) const {
-    auto it = images.find(name);
-    return it == images.end() ? nullptr : &it->second;
+    Entry* e = Find(name, true);
+    if (!e) return nullptr;
+    Make(*e);
+    return &e->image;
 }
 
 const platform::AudioClipData* AssetLibrary::FindClip(std::string_view name) const {
-    auto it = clips.find(name);
-    return it == clips.end() ? nullptr : &it->second;
+    Entry* e = Find(name, false);
+    if (!e) return nullptr;
+    Make(*e);
+    return &e->clip;
 }
 
 std::vector<std::string> AssetLibrary::ImageNames() const {
@@ -102,26 +129,65 @@ std::vector<std::string> AssetLibrary::ClipNames() const {
     return names;
 }
 
-void AssetLibrary::UploadTextures(platform::Renderer& renderer) {
-    for (const auto& [name, image] : images) textureIds[name] = renderer.CreateTexture(image);
+void AssetLibrary::Attach(platform::Renderer* r, platform::AudioDevice* d) {
+    // Ids belong to the renderer or device that made them: another one starts afresh.
+    if (r != renderer)
+        for (auto& entry : images) entry.second.texture = 0;
+    if (d != device)
+        for (auto& entry : clips) entry.second.clipId = 0;
+    if (r != renderer || d != device) next = 0;
+    renderer = r;
+    device = d;
+}
+
+void AssetLibrary::UploadTextures(platform::Renderer& r) {
+    Attach(&r, device);
+    for (auto& entry : images) Hand(entry.second);
 }
 
 platform::TextureId AssetLibrary::Texture(std::string_view name) const {
-    auto it = textureIds.find(name);
-    if (it != textureIds.end()) return it->second;
-    LogError("asset library: no texture named \"" + std::string(name) + "\" (unknown or not uploaded)");
+    Entry* e = Find(name, true);
+    if (e && renderer) {
+        Hand(*e);
+        return e->texture;
+    }
+    LogError("asset library: no texture named \"" + std::string(name) + "\" (" +
+             (e ? "no renderer attached" : "unknown") + ")");
     return 0;
 }
 
-void AssetLibrary::CreateClips(platform::AudioDevice& device) {
-    for (const auto& [name, clip] : clips) clipIds[name] = device.CreateClip(clip);
+void AssetLibrary::CreateClips(platform::AudioDevice& d) {
+    Attach(renderer, &d);
+    for (auto& entry : clips) Hand(entry.second);
 }
 
 platform::ClipId AssetLibrary::Clip(std::string_view name) const {
-    auto it = clipIds.find(name);
-    if (it != clipIds.end()) return it->second;
-    LogError("asset library: no sound named \"" + std::string(name) + "\" (unknown or not created)");
+    Entry* e = Find(name, false);
+    if (e && device) {
+        Hand(*e);
+        return e->clipId;
+    }
+    LogError("asset library: no sound named \"" + std::string(name) + "\" (" +
+             (e ? "no audio device attached" : "unknown") + ")");
     return 0;
+}
+
+bool AssetLibrary::MakeSome(double budgetMs) {
+    auto start = std::chrono::steady_clock::now();
+    auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+    bool first = true;
+    while (next < order.size() && (first || spent() < budgetMs)) {
+        Entry& e = *order[next++];
+        if (e.made && (e.makeImage ? e.texture || !renderer : e.clipId || !device)) continue;
+        Hand(e);
+        first = false;
+    }
+    return next >= order.size();
+}
+
+void AssetLibrary::MakeAll() {
+    while (!MakeSome(1e9)) {
+    }
 }
 
 }  // namespace pool::assets

@@ -111,6 +111,16 @@ public:
     // Counts a named event in the service's statistics (for example a table
     // repaired after the peers disagreed); clients without a service ignore it.
     virtual void CountEvent(std::string_view /*name*/) {}
+
+    // The network tick. With ticked sending on, what the game sends in a room
+    // (remote calls, creations, destructions, syncs, counted events) waits in
+    // the client until SendTick(), which puts everything waiting on the wire as
+    // one message, in the order it was sent; requests that change the session
+    // (lobby, room, name, leave) go at once, with whatever waits before them.
+    // Off (the default), each Service() sends what is queued. Clients without
+    // a wire ignore both.
+    virtual void SetTickedSending(bool /*ticked*/) {}
+    virtual void SendTick() {}
 };
 
 }  // namespace pool::platform

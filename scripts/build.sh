@@ -22,6 +22,11 @@ if command -v ccache >/dev/null; then
 fi
 if [ "${CI:-}" = "true" ]; then
   args+=(-DPOOL_WERROR=ON)
+  # CI keeps line tables only (all a crash's backtrace or a sanitizer's report
+  # needs): a fifth less compile time than full debug information.
+  if [ "$dir" = build ] && [ "${POOL_BUILD_TYPE:-RelWithDebInfo}" = RelWithDebInfo ]; then
+    args+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+  fi
 fi
 cmake "${args[@]}" "$@" >/dev/null
 cmake --build "$dir" -j "${POOL_JOBS:-$(nproc)}"

@@ -6,15 +6,25 @@
 # - SDL2 and Bullet built from Debian's own source packages with emcmake and
 #   installed into a private copy of emscripten's cache and sysroot under
 #   $POOL_WEB_CACHE (default ~/.cache/pool-web). Debian's shipped cache is
-#   frozen and cannot take new libraries, so the build uses the copy.
+#   frozen and cannot take new libraries, so the build uses the copy. Neither
+#   runs its own configure step: scripts/web/sdl2 compiles SDL's sources for
+#   its shipped emscripten configuration, scripts/web/bullet the three Bullet
+#   libraries the game links from Bullet's single-file builds.
 # - playwright-core from npm, which drives Chromium in the browser tests.
 #
 # The source packages come through a private apt source list in the cache
 # folder: the machine's own apt setup is left as it is.
 # A stamp per step makes a second run a no-op; scripts/build-web.sh reads the
-# environment this script writes to $POOL_WEB_CACHE/env.sh.
+# environment this script writes to $POOL_WEB_CACHE/env.sh. Each step prints
+# the seconds it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+script_start=$SECONDS
+stage_start=$SECONDS
+stage_done() {  # stage_done NAME: prints the time since the last stage ended
+  echo "setup-web: $1 done in $((SECONDS - stage_start)) s"
+  stage_start=$SECONDS
+}
 
 cache=${POOL_WEB_CACHE:-$HOME/.cache/pool-web}
 jobs=${POOL_WEB_JOBS:-$(nproc)}
@@ -38,6 +48,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
   "${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 fi
+stage_done "Debian packages"
 
 # --- A private copy of emscripten's cache ------------------------------------
 emcache=$cache/emcache
@@ -47,6 +58,7 @@ if [ ! -f "$emcache/.pool-copied" ]; then
   cp -a /usr/share/emscripten/cache "$emcache"
   touch "$emcache/.pool-copied"
 fi
+stage_done "emscripten's cache"
 sysroot=$emcache/sysroot
 cat >"$cache/env.sh" <<EOF
 # Written by scripts/setup-web.sh: the environment the browser build needs.
@@ -92,33 +104,31 @@ fetch_source() {  # fetch_source PACKAGE DIR_GLOB
 }
 fetch_source libsdl2 'libsdl2-2*/'
 fetch_source bullet 'bullet-3*/'
+stage_done "source packages"
 
 # --- SDL2 and Bullet for the browser ------------------------------------------
-build_lib() {  # build_lib NAME SRC_GLOB CMAKE_ARGS...
+build_lib() {  # build_lib NAME SRC_GLOB SOURCE_VARIABLE: scripts/web/NAME built and installed
   local name=$1 src
   src=$(compgen -G "$cache/src/$2" | head -1)
-  shift 2
   if [ -f "$cache/.built-$name" ]; then return; fi
   echo "setup-web: building $name for the browser"
   rm -rf "$cache/build-$name"
-  emcmake cmake -G Ninja -S "$src" -B "$cache/build-$name" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$sysroot" "$@" >"$cache/build-$name.log"
+  emcmake cmake -G Ninja -S "scripts/web/$name" -B "$cache/build-$name" -DCMAKE_BUILD_TYPE=Release \
+    -D"$3=${src%/}" -DCMAKE_INSTALL_PREFIX="$sysroot" >"$cache/build-$name.log"
   cmake --build "$cache/build-$name" -j "$jobs" >>"$cache/build-$name.log"
   cmake --install "$cache/build-$name" >>"$cache/build-$name.log"
   touch "$cache/.built-$name"
 }
-# The two are independent, and their configure steps (hundreds of one-file
-# emcc checks, one at a time) take longer than their builds: run them side by side.
-build_lib sdl2 'libsdl2-2*/' -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &
+# The two are independent: side by side.
+build_lib sdl2 'libsdl2-2*/' SDL_SOURCE &
 sdl_pid=$!
-build_lib bullet 'bullet-3*/' -DBUILD_CPU_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
-  -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF \
-  -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON -DUSE_DOUBLE_PRECISION=OFF &
+build_lib bullet 'bullet-3*/' BULLET_SOURCE &
 bullet_pid=$!
 status=0
 wait $sdl_pid || { echo "setup-web: SDL2 failed, see $cache/build-sdl2.log" >&2; status=1; }
 wait $bullet_pid || { echo "setup-web: Bullet failed, see $cache/build-bullet.log" >&2; status=1; }
 [ $status -eq 0 ] || exit 1
+stage_done "SDL2 and Bullet"
 
 # --- playwright-core for the browser tests -----------------------------------
 if [ ! -d "$cache/npm/node_modules/playwright-core" ]; then
@@ -126,4 +136,5 @@ if [ ! -d "$cache/npm/node_modules/playwright-core" ]; then
   mkdir -p "$cache/npm"
   (cd "$cache/npm" && npm install --no-audit --no-fund --silent playwright-core@1 >/dev/null)
 fi
-echo "setup-web: ready ($cache)"
+stage_done "playwright-core"
+echo "setup-web: ready ($cache) in $((SECONDS - script_start)) s"

@@ -27,8 +27,16 @@ case "${1:-}" in
     ;;
   *) echo "usage: scripts/test.sh [--sanitize]" >&2; exit 2 ;;
 esac
+start=$SECONDS
+stage=$SECONDS
+stage_done() {  # stage_done NAME: prints the seconds since the last stage ended
+  echo "test.sh: $1 done in $((SECONDS - stage)) s ($((SECONDS - start)) s in all)"
+  stage=$SECONDS
+}
 bash scripts/setup.sh
+stage_done "setup"
 bash scripts/build.sh "${build[@]}"
+stage_done "build ($dir)"
 export MESA_SHADER_CACHE_DISABLE=true
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 run=(ctest --test-dir "$dir" --output-on-failure -j "${POOL_JOBS:-$(nproc)}" --timeout 600)
@@ -39,8 +47,21 @@ in_display() {
     "$@"
   fi
 }
-# The browser tests (label "web") run in their own stage below.
-in_display "${run[@]}" -LE web
+# The browser tests (label "web") run in their own stage below. The online
+# matches between two game processes (online_e2e_*) spend most of their half
+# minute waiting on the network and the clock (a quarter of a core each), so
+# they run beside the rest, three at a time, instead of holding its slots.
+e2e_log=$(mktemp)
+in_display "${run[@]}" -R '^online_e2e_' -j 3 >"$e2e_log" 2>&1 &
+e2e=$!
+status=0
+in_display "${run[@]}" -LE web -E '^online_e2e_' || status=$?
+wait $e2e || status=$?
+echo "--- the online matches between two game processes:"
+cat "$e2e_log"
+rm -f "$e2e_log"
+[ $status -eq 0 ] || exit $status
+stage_done "tests ($dir)"
 
 # --- Browser stage -----------------------------------------------------------
 # The WebAssembly build (its toolchain and libraries are built once and cached
@@ -49,7 +70,10 @@ in_display "${run[@]}" -LE web
 # The sanitizer run leaves it out: the browser build is not sanitized.
 if [ "${POOL_SKIP_WEB:-}" != 1 ] && [ "$dir" = build ]; then
   bash scripts/setup-web.sh
+  stage_done "browser toolchain"
   bash scripts/build-web.sh
+  stage_done "browser build"
   # Chromium's software rasteriser uses every core: two tests at a time.
   in_display "${run[@]}" -L web -j 2
+  stage_done "browser tests"
 fi

@@ -3,7 +3,9 @@
 // (a plain descriptor: the loop watches it with an epoll set of its own),
 // the frame reader and the partial frame a read ended in, and the frames
 // queued for it, written together with one gathering send per loop turn.
-// Queued payloads stay shared with every other receiver of the same message.
+// Queued payloads stay shared with every other receiver of the same message:
+// messages waiting together go out as one bundle whose op code and part
+// lengths are written into the frames' header room, so nothing is copied.
 #include <sys/socket.h>
 #include <sys/uio.h>
 
@@ -63,6 +65,10 @@ public:
     // with every data frame fully written.
     template <typename Sent>
     FlushResult Flush(iovec* iov, size_t iovCount, Sent&& sent);
+    // Turns runs of two or more waiting messages into bundles (see net/Bundle.h) by rewriting
+    // their headers: the first carries the frame header, the op code and its part's length,
+    // each other one its part's length. Flush calls it.
+    void Bundle();
 
     int fd;
     ConnectionId id;
@@ -88,10 +94,12 @@ private:
     size_t head_ = 0;         // first unsent frame
     size_t headOffset_ = 0;   // bytes of out_[head_] (header, then payload) already sent
     size_t queuedBytes_ = 0;
+    size_t bundled_ = 0;  // frames before this one were already looked at by Bundle
 };
 
 template <typename Sent>
 WsConnection::FlushResult WsConnection::Flush(iovec* iov, size_t iovCount, Sent&& sent) {
+    Bundle();
     while (head_ < out_.size()) {
         size_t n = 0;
         size_t total = 0;
@@ -141,6 +149,7 @@ WsConnection::FlushResult WsConnection::Flush(iovec* iov, size_t iovCount, Sent&
     out_.clear();
     head_ = 0;
     headOffset_ = 0;
+    bundled_ = 0;
     return FlushResult::done;
 }
 

@@ -53,7 +53,10 @@ struct Options {
 // turn aims for kAimSeconds sending its turn-timer setter 9 times a second; the
 // shot is one call to all; then the leader streams the moving balls' states for
 // kMovingSeconds (about 52 states a second), sends every ball's state at rest,
-// and the other peer answers with its table hash; the turn passes.
+// and the other peer answers with its table hash; the turn passes. As the
+// game's network tick does, each client sends what is due as one message per
+// tick, 20 a second; only the answer to a timed call leaves at once, so that
+// the round trip measures the server rather than the tick.
 constexpr double kAimSeconds = 3.0;
 constexpr double kMovingSeconds = 10.0;   // the measured rest time of a shot
 constexpr double kTimerSetterRate = 9.0;  // calls per second from the peer on turn
@@ -71,9 +74,8 @@ struct Totals {
     int roomsFull = 0;
     int connected = 0;
     uint64_t passes = 0;  // passes of a thread over all its clients during the measurement
-    // WebSocket messages the clients sent while measured, and the protocol messages in them (bundles).
-    int64_t framesSent = 0;
-    int64_t messagesSent = 0;
+    int64_t framesSent = 0;     // WebSocket messages the clients sent during the measurement
+    int64_t messagesSent = 0;   // protocol messages in them
     std::vector<double> rttMicros;
 };
 
@@ -130,7 +132,9 @@ public:
         if (!client->InRoom() || client->RoomPlayerCount() < 2) return;
         if (matchStart_ == Clock::time_point{}) {
             matchStart_ = now;
-            nextPing_ = now + std::chrono::microseconds(rand() % 200000);
+            client->SetTickedSending(true);
+            nextTick_ = now + std::chrono::microseconds(rand() % 50000);
+            nextPing_ = nextTick_;
         }
         const bool leader = client->IsMasterClient();
         const double cycle = kAimSeconds + kMovingSeconds;
@@ -184,17 +188,20 @@ public:
                 }
             }
         }
-        // A timed call and its answer every 0.2 s per client, for the round trip.
+        if (now < nextTick_) return;
+        nextTick_ += std::chrono::milliseconds(50);
+        // A timed call and its answer every 0.2 s per client, for the round trip: made at a tick, it waits for none.
         if (now >= nextPing_) {
             nextPing_ += std::chrono::milliseconds(200);
             client->SendRpc(1, "Ping_RPC", {platform::RpcArg{MicrosSinceStart()}}, {platform::RpcTarget::others});
             ++totals_.callsSent;
         }
+        client->SendTick();
     }
 
     // When this client next has something to send (the waiting loop sleeps until then at most).
     Clock::time_point NextSendDue(const Options& o) const {
-        if (o.matchMix) return std::min(nextPing_, Clock::now() + std::chrono::milliseconds(10));
+        if (o.matchMix) return std::min(nextTick_, Clock::now() + std::chrono::milliseconds(10));
         return nextFrame_;
     }
 
@@ -228,6 +235,7 @@ public:
         if (call.method == "Ping_RPC") {
             client->SendRpc(1, "Pong_RPC", call.args, {platform::RpcTarget::actor, call.senderActor});
             ++totals_.callsSent;
+            client->SendTick();  // the answer leaves at once (outside the match mix the client is not ticked)
         } else if (call.method == "Pong_RPC" && !call.args.empty()) {
             totals_.rttMicros.push_back(double(MicrosSinceStart() - std::get<int32_t>(call.args[0])));
         }
@@ -250,6 +258,7 @@ private:
     int64_t frame_ = 0;
     Clock::time_point matchStart_;
     Clock::time_point nextPing_;
+    Clock::time_point nextTick_;  // the match mix's next network tick
     int64_t shotsSent_ = 0;
     int64_t settersSent_ = 0;
     int64_t ticksSent_ = 0;
@@ -297,15 +306,12 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
     while (!go.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (size_t i = 0; i < bots.size(); i += 2)
         if (bots[i]->client->InRoom() && bots[i]->client->RoomPlayerCount() == 2) ++totals.roomsFull;
+    for (auto& b : bots) {
+        net::TrafficCounters t = net::TrafficOf(*b->client).value_or(net::TrafficCounters{});
+        totals.framesSent -= t.framesSent;
+        totals.messagesSent -= t.messagesSent;
+    }
     auto end = measureStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
-    auto countFrames = [&](int64_t sign) {
-        for (auto& b : bots)
-            if (auto traffic = net::TrafficOf(*b->client)) {
-                totals.framesSent += sign * traffic->framesSent;
-                totals.messagesSent += sign * traffic->messagesSent;
-            }
-    };
-    countFrames(-1);
     while (Clock::now() < end) {
         auto now = Clock::now();
         net::PollNetworkContext(context);
@@ -326,7 +332,11 @@ void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, s
             if (wait.count() > 0) net::WaitNetworkContext(context, std::min(wait, std::chrono::microseconds(20000)));
         }
     }
-    countFrames(+1);
+    for (auto& b : bots) {
+        net::TrafficCounters t = net::TrafficOf(*b->client).value_or(net::TrafficCounters{});
+        totals.framesSent += t.framesSent;
+        totals.messagesSent += t.messagesSent;
+    }
     for (auto& b : bots) {
         b->leaving = true;
         b->client->LeaveRoom();
@@ -501,12 +511,14 @@ int main(int argc, char** argv) {
                     (unsigned long long)sum.callsSent, (unsigned long long)sum.callsReceived,
                     double(sum.callsReceived) / measured, (unsigned long long)sum.syncsSent,
                     (unsigned long long)sum.syncsReceived, double(sum.syncsReceived) / measured);
-        std::printf("clients sent %lld WebSocket messages (%.0f/s) carrying %lld protocol messages\n",
-                    (long long)sum.framesSent, double(sum.framesSent) / measured, (long long)sum.messagesSent);
         double p50 = Percentile(sum.rttMicros, 0.50), p90 = Percentile(sum.rttMicros, 0.90),
                p99 = Percentile(sum.rttMicros, 0.99), max = Percentile(sum.rttMicros, 1.0);
         std::printf("round trip (call and reply) over %zu samples: p50 %.0f us, p90 %.0f us, p99 %.0f us, max %.0f us\n",
                     sum.rttMicros.size(), p50, p90, p99, max);
+        if (sum.connected > 0)
+            std::printf("each client sent %.1f WebSocket messages a second, carrying %.1f protocol messages\n",
+                        double(sum.framesSent) / measured / double(sum.connected),
+                        double(sum.messagesSent) / measured / double(sum.connected));
     }
     if (rssBefore >= 0 && rssLoaded >= 0) {
         std::printf("server RSS before %ld KB, with clients %ld KB: %.1f KB per connected client\n", rssBefore,

@@ -1,7 +1,6 @@
 #include "app/pool/Game.h"
 
 #include <cstdio>
-#include <future>
 
 #include "app/pool/ProfileChoice.h"
 #include "app/pool/ServerChoice.h"
@@ -20,7 +19,6 @@
 #include "backends/sdl/SdlAudio.h"
 #include "backends/sdl/SdlWindow.h"
 #include "common/Log.h"
-#include "common/Workers.h"
 #include "driver/ScriptParser.h"
 #include "driver/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -36,6 +34,10 @@ namespace {
 double MillisecondsSince(Game::Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Game::Clock::now() - start).count();
 }
+
+// Wall time a frame may spend making pictures and sounds nobody asked for yet:
+// a quarter of a 60 Hz frame.
+constexpr double kAssetSliceMs = 4.0;
 
 std::string Milliseconds(double ms) {
     char buffer[32];
@@ -101,14 +103,6 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
         }
     }
 
-    // The pictures and sounds, and the text faces of the window build, are made on
-    // workers while the window and the services start; they are handed to the
-    // renderer and the audio device below.
-    std::future<std::unique_ptr<assets::AssetLibrary>> making =
-        std::async(kWorkerLaunch, [] { return std::make_unique<assets::AssetLibrary>(); });
-    std::future<sdl::GlRenderer::Faces> faces;
-    if (!options.headless) faces = std::async(kWorkerLaunch, [] { return sdl::GlRenderer::LoadFaces(); });
-
     Clock::time_point phase = Clock::now();
     platform::InputSource* input = nullptr;
     if (options.headless) {
@@ -126,8 +120,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
             return fail(kExitNoWindow, "the game window cannot open: " + reason +
                                            "\n  (run with --headless to play without a window)");
         sdl::SdlWindow* window = p.window.get();
-        p.renderer = sdl::GlRenderer::Create([window] { return window->ScreenSize(); }, window->IsGles(), faces.get(),
-                                             &reason);
+        p.renderer = sdl::GlRenderer::Create([window] { return window->ScreenSize(); }, window->IsGles(), &reason);
         if (!p.renderer)
             return fail(kExitNoWindow, "the game cannot draw: " + reason +
                                            "\n  (run with --headless to play without a window)");
@@ -153,12 +146,12 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
                             : std::make_unique<platform::RandomSource>();
     double servicesMs = MillisecondsSince(phase);
 
-    phase = Clock::now();
-    p.assets = making.get();
-    p.assets->UploadTextures(*p.renderer);
-    p.assets->CreateClips(*p.audio);
+    // The pictures and sounds are made as the scenes ask for them and, after
+    // each frame, a slice at a time (Frame): the first frame waits only for
+    // what it shows.
+    p.assets = std::make_unique<assets::AssetLibrary>();
+    p.assets->Attach(p.renderer.get(), p.audio.get());
     scenes::ui::SetArt(p.assets.get());
-    double assetsMs = MillisecondsSince(phase);
 
     platform::Renderer* renderer = p.renderer.get();
     platform::BannerInterstitialSdk* bannerAds = nullptr;
@@ -174,7 +167,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
         const assets::AssetLibrary* library = p.assets.get();
         p.houseAds = std::make_unique<ads::HouseAds>(
             [self] { return self->frameSeconds_; },
-            [library](std::string_view name) { return library->FindImage(name) ? library->Texture(name) : 0; });
+            [library](std::string_view name) { return library->HasImage(name) ? library->Texture(name) : 0; });
         sdl::SdlWindow* window = p.window.get();
         p.houseAdsRenderer = std::make_unique<ads::HouseAdsRenderer>(*p.renderer, *p.houseAds,
                                                                      [window] { return window->ScreenSize(); });
@@ -224,7 +217,7 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
                                                           std::move(screenshot));
     }
     game->startupDetail_ = "window " + Milliseconds(windowMs) + ", services " + Milliseconds(servicesMs) +
-                           ", assets " + Milliseconds(assetsMs) + ", first scene " + Milliseconds(sceneMs);
+                           ", first scene " + Milliseconds(sceneMs);
     return game;
 }
 
@@ -275,12 +268,17 @@ bool Game::Frame(float dt) {
     p.engine->Frame(dt);
     if (p.window) p.window->SwapBuffers();
     ++framesRun_;
+    // The pictures and sounds no scene has asked for yet, a slice a frame. A
+    // headless run makes only what its scenes ask for.
+    if (p.window && !p.assets->AllMade()) p.assets->MakeSome(kAssetSliceMs);
 
     if (framesRun_ == 1) {
         startupMs_ = MillisecondsSince(processStart_);
         if (options_.printStartup)
-            std::printf("startup: %.1f ms to the first frame (%s, first frame %s)\n", startupMs_,
-                        startupDetail_.c_str(), Milliseconds(MillisecondsSince(frameStart)).c_str());
+            std::printf("startup: %.1f ms to the first frame (%s, first frame %s; pictures and sounds made so far: "
+                        "%zu of %zu in %s)\n",
+                        startupMs_, startupDetail_.c_str(), Milliseconds(MillisecondsSince(frameStart)).c_str(),
+                        p.assets->MadeCount(), p.assets->Count(), Milliseconds(p.assets->GenerationMilliseconds()).c_str());
     }
     if (!options_.screenshot.empty() && framesRun_ >= options_.frames) {
         std::string reason;

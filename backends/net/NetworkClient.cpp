@@ -278,6 +278,18 @@ public:
         if (IsConnected() && rejoin_ == Rejoin::none) Send(net::CountEvent{std::string(name.substr(0, kMaxNameBytes))});
     }
 
+    void SetTickedSending(bool ticked) override {
+        ticked_ = ticked;
+        tickDue_ = false;
+        if (!ticked_) Flush();
+    }
+    void SendTick() override {
+        tickDue_ = true;
+        Flush();
+        // Runs the write now (and takes in what has arrived, dispatched at the next Service).
+        Pump();
+    }
+
     // What this client has sent and received on the wire so far.
     TrafficCounters Traffic() const { return traffic_; }
 
@@ -325,13 +337,16 @@ private:
     void Closed(const TransportEvent& event);
     void Receive(std::span<const uint8_t> bytes);
     // Hands what is queued to the transport as one message, or one bundle of several,
-    // once the transport has finished the previous one (or at once when forced).
+    // once the transport has finished the previous one (or at once when forced). With
+    // ticked sending, only once a tick is due or a session request waits.
     void Flush(bool force = false);
 
     void Send(const Message& message) {
         bool roomTraffic = std::holds_alternative<net::SendRpc>(message) ||
                            std::holds_alternative<net::Instantiate>(message) ||
                            std::holds_alternative<net::Destroy>(message) || std::holds_alternative<net::SendSync>(message);
+        // A counted event is statistics: it may wait for the tick like the game's traffic.
+        bool waitsForTick = roomTraffic || std::holds_alternative<net::CountEvent>(message);
         if (rejoin_ != Rejoin::none && roomTraffic) {
             // The game plays on while the seat is away: what it sends waits for the rejoin (syncs are
             // superseded by the next ones anyway).
@@ -342,6 +357,7 @@ private:
         }
         if (!linkOpen_) return;
         outgoing_.push_back(Encode(message));
+        if (!waitsForTick) sessionRequestWaiting_ = true;
     }
 
     void Dispatch();
@@ -380,6 +396,10 @@ private:
     bool linkOpen_ = false;  // the transport reported opened and this client has not asked it to close
     bool linkReached_ = false;  // the current connection got as far as opened
     std::deque<std::vector<uint8_t>> outgoing_;  // encoded, not yet handed to the transport
+    // Ticked sending (SetTickedSending): the queue goes out when a tick is due or a session request waits in it.
+    bool ticked_ = false;
+    bool tickDue_ = false;
+    bool sessionRequestWaiting_ = false;
     std::vector<TransportEvent> events_;
     std::deque<Incoming> inbox_;
     std::vector<std::span<const uint8_t>> parts_;
@@ -434,6 +454,7 @@ private:
 
 void NetworkClient::StartConnect(double timeoutSeconds) {
     outgoing_.clear();
+    sessionRequestWaiting_ = false;
     linkOpen_ = false;
     linkReached_ = false;
     helloSent_ = false;
@@ -482,6 +503,7 @@ void NetworkClient::Opened() {
 void NetworkClient::Closed(const TransportEvent& event) {
     linkOpen_ = false;
     outgoing_.clear();
+    sessionRequestWaiting_ = false;
     DisconnectCause cause = disconnectRequested_ || event.end == TransportEnd::requested ? DisconnectCause::clientRequest
                             : kickedCause_ != DisconnectCause::none                       ? kickedCause_
                             : linkReached_ && event.end == TransportEnd::timeout          ? DisconnectCause::serverTimeout
@@ -508,7 +530,18 @@ void NetworkClient::Receive(std::span<const uint8_t> bytes) {
 }
 
 void NetworkClient::Flush(bool force) {
-    if (!linkOpen_ || outgoing_.empty() || !(force || transport_->Idle())) return;
+    bool due = force || !ticked_ || tickDue_ || sessionRequestWaiting_;
+    if (!linkOpen_ || !due) return;
+    if (outgoing_.empty()) {
+        // A tick with nothing to send is over; what the game sends next waits for the next one.
+        tickDue_ = false;
+        sessionRequestWaiting_ = false;
+        return;
+    }
+    // A tick that finds the previous message still being written sends once it is done.
+    if (!force && !transport_->Idle()) return;
+    tickDue_ = false;
+    sessionRequestWaiting_ = false;
     while (!outgoing_.empty()) {
         BundleWriter bundle;
         size_t count = 0;

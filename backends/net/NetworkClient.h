@@ -5,7 +5,9 @@
 // idle time) is re-made by itself with back-off for as long as the server
 // holds the seat, and the seat is taken back with its token: InRoom() stays
 // true meanwhile and the sink hears OnReconnecting, then OnRejoined or
-// OnRejoinFailed (docs/protocol.md, "Seats held through a drop").
+// OnRejoinFailed (docs/protocol.md, "Seats held through a drop"). With ticked
+// sending (the engine's network tick) the game's room traffic leaves as one
+// message per tick; otherwise each Service() sends what is queued.
 #include <chrono>
 #include <cstdint>
 #include <memory>

@@ -51,6 +51,11 @@ public:
     bool IsReconnecting() const override { return active_->IsReconnecting(); }
     float ReconnectSecondsLeft() const override { return active_->ReconnectSecondsLeft(); }
     void CountEvent(std::string_view name) override { active_->CountEvent(name); }
+    void SetTickedSending(bool ticked) override {
+        online_->SetTickedSending(ticked);
+        offline_->SetTickedSending(ticked);
+    }
+    void SendTick() override { active_->SendTick(); }
 
 private:
     // Passes a client's notices on only while that client is the active one, so

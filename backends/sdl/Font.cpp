@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <future>
 #include <iterator>
-#include <thread>
 
-#include "common/Workers.h"
+#include "common/Log.h"
 
 namespace pool::sdl {
 namespace {
@@ -95,80 +93,100 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
         return fail("not a TrueType font: " + path);
     stbtt_GetFontVMetrics(&info, &font->ascent, &font->descent, &font->lineGap);
 
-    // Rasterise distance fields and pack them on shelves.
+    // Every glyph's box is known without its distance field (the field is the
+    // glyph's bitmap box grown by the padding), so the glyphs are packed on
+    // shelves now and their fields drawn into place on first use.
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, kSdfEmPixels);
-    const float distanceScale = 128.0f / kSdfPadding;
-    struct Raster {
-        uint32_t cp;
-        AtlasGlyph glyph;
-        unsigned char* pixels;
-    };
-    std::vector<Raster> rasters;
+    font->atlasWidth = 1024;
+    int x = 1, y = 1, shelf = 0;
     for (uint32_t cp : AtlasCodepoints()) {
         int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
         if (index == 0 && cp != 0xFFFD) continue;
-        Raster r{cp, {}, nullptr};
-        r.glyph.glyphIndex = index;
+        AtlasGlyph g;
+        g.glyphIndex = index;
+        g.slot = static_cast<int>(font->made.size());
+        font->made.push_back(0);
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-        r.glyph.advance = advance;
-        rasters.push_back(r);
-    }
-    // The distance fields are the slow part: a few workers share the glyphs
-    // (the face is only read; each field is allocated on its own).
-    auto rasterise = [&](size_t first, size_t step) {
-        for (size_t i = first; i < rasters.size(); i += step) {
-            Raster& r = rasters[i];
-            int w = 0, h = 0, xoff = 0, yoff = 0;
-            r.pixels = stbtt_GetGlyphSDF(&info, scale, r.glyph.glyphIndex, kSdfPadding, 128,
-                                         distanceScale, &w, &h, &xoff, &yoff);
-            if (r.pixels) {
-                r.glyph.width = w;
-                r.glyph.height = h;
-                r.glyph.offsetX = static_cast<float>(xoff);
-                r.glyph.offsetY = static_cast<float>(yoff);
+        g.advance = advance;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBoxSubpixel(&info, index, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+        if (x0 != x1 && y0 != y1) {  // an empty box (a space) has no field
+            g.width = x1 - x0 + 2 * kSdfPadding;
+            g.height = y1 - y0 + 2 * kSdfPadding;
+            g.offsetX = static_cast<float>(x0 - kSdfPadding);
+            g.offsetY = static_cast<float>(y0 - kSdfPadding);
+            if (x + g.width + 1 > font->atlasWidth) {
+                x = 1;
+                y += shelf + 1;
+                shelf = 0;
             }
+            g.x = x;
+            g.y = y;
+            x += g.width + 1;
+            shelf = std::max(shelf, g.height);
         }
-    };
-    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::future<void>> helpers;
-    for (size_t k = 1; k < workers; ++k)
-        helpers.push_back(std::async(kWorkerLaunch, rasterise, k, workers));
-    rasterise(0, workers);
-    for (auto& h : helpers) h.get();
-    font->atlasWidth = 1024;
-    int x = 1, y = 1, shelf = 0;
-    for (Raster& r : rasters) {
-        if (!r.pixels) continue;
-        if (x + r.glyph.width + 1 > font->atlasWidth) {
-            x = 1;
-            y += shelf + 1;
-            shelf = 0;
-        }
-        r.glyph.x = x;
-        r.glyph.y = y;
-        x += r.glyph.width + 1;
-        shelf = std::max(shelf, r.glyph.height);
+        font->glyphs[cp] = g;
     }
     font->atlasHeight = 64;
     while (font->atlasHeight < y + shelf + 1) font->atlasHeight *= 2;
     font->atlas.assign(static_cast<size_t>(font->atlasWidth) * font->atlasHeight, 0);
-    for (Raster& r : rasters) {
-        if (r.pixels) {
-            for (int row = 0; row < r.glyph.height; ++row)
-                std::copy_n(r.pixels + row * r.glyph.width, r.glyph.width,
-                            &font->atlas[static_cast<size_t>(r.glyph.y + row) * font->atlasWidth +
-                                         r.glyph.x]);
-            stbtt_FreeSDF(r.pixels, nullptr);
-        }
-        font->glyphs[r.cp] = r.glyph;
-    }
     // A character the face lacks is drawn as a visible box, never as "?",
     // which would read as part of the name.
     auto box = font->glyphs.find(kFallbackBox);
     if (box == font->glyphs.end()) box = font->glyphs.find(0xFFFD);
     if (box != font->glyphs.end()) font->fallback = box->second;
     return font;
+}
+
+bool Font::MakeGlyph(const AtlasGlyph& g) {
+    if (g.slot < 0 || made[static_cast<size_t>(g.slot)]) return false;
+    made[static_cast<size_t>(g.slot)] = 1;
+    ++glyphsMade;
+    if (g.width == 0) return false;
+    const stbtt_fontinfo& info = Info(this->info);
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kSdfEmPixels);
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* pixels = stbtt_GetGlyphSDF(&info, scale, g.glyphIndex, kSdfPadding, 128,
+                                              128.0f / kSdfPadding, &w, &h, &xoff, &yoff);
+    if (!pixels) return false;
+    // The box was predicted at load; a field of another size would overrun its place.
+    bool fits = w == g.width && h == g.height;
+    if (!fits) {
+        LogError("font: glyph " + std::to_string(g.glyphIndex) + " of " + path + " came out " + std::to_string(w) + "x" +
+                 std::to_string(h) + ", not its " + std::to_string(g.width) + "x" + std::to_string(g.height) +
+                 " place in the atlas; it is left blank");
+    } else {
+        for (int row = 0; row < h; ++row)
+            std::copy_n(pixels + row * w, w, &atlas[static_cast<size_t>(g.y + row) * atlasWidth + g.x]);
+        if (changedFirst == changedLast) {
+            changedFirst = g.y;
+            changedLast = g.y + h;
+        } else {
+            changedFirst = std::min(changedFirst, g.y);
+            changedLast = std::max(changedLast, g.y + h);
+        }
+    }
+    stbtt_FreeSDF(pixels, nullptr);
+    return fits;
+}
+
+bool Font::MakeGlyphs(std::string_view text) {
+    bool any = false;
+    for (size_t i = 0; i < text.size();) any |= MakeGlyph(Glyph(NextCodepoint(text, i)));
+    return any;
+}
+
+void Font::MakeAllGlyphs() {
+    for (const auto& entry : glyphs) MakeGlyph(entry.second);
+}
+
+bool Font::TakeChangedRows(int& first, int& last) {
+    if (changedFirst == changedLast) return false;
+    first = changedFirst;
+    last = changedLast;
+    changedFirst = changedLast = 0;
+    return true;
 }
 
 const AtlasGlyph& Font::Glyph(uint32_t cp) const {

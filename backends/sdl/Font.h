@@ -2,6 +2,12 @@
 // One TrueType face (DejaVu Sans or its bold) rasterised with stb_truetype into
 // a signed-distance glyph atlas, so one atlas draws text cleanly from about 12
 // to 120 pixels. Metrics and layout need no GL; the renderer uploads the atlas.
+//
+// Loading reads every glyph's metrics and its place in the atlas (cheap); the
+// distance fields, which cost about a millisecond a glyph (more in the
+// browser), are made on first use: MakeGlyphs before a text is drawn. A
+// game's first frame pays only for the glyphs it shows, and the atlas ends up
+// the same whichever order the glyphs come in.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +28,7 @@ struct AtlasGlyph {
     float offsetX = 0, offsetY = 0;  // from pen to the box's top-left at kSdfEmPixels, y down
     int advance = 0;                 // font units
     int glyphIndex = 0;
+    int slot = -1;                   // the face's own index of the glyph (its made flag)
 };
 
 // First existing DejaVu Sans (or Bold) file among the usual install paths and
@@ -53,7 +60,19 @@ public:
     // The glyph drawn for a character the atlas lacks.
     const AtlasGlyph& FallbackGlyph() const { return fallback; }
 
-    const std::vector<uint8_t>& AtlasPixels() const { return atlas; }  // one byte per pixel
+    // Makes the distance fields of every glyph `utf8` draws that are not made
+    // yet (the fallback box for characters the face lacks); true when any was.
+    bool MakeGlyphs(std::string_view utf8);
+    // Makes every glyph of the atlas (tests and tools).
+    void MakeAllGlyphs();
+    int GlyphsMade() const { return glyphsMade; }
+    int GlyphCount() const { return static_cast<int>(made.size()); }
+    // The atlas rows [first, last) that changed since the last call; false
+    // when none did. The renderer uploads those rows.
+    bool TakeChangedRows(int& first, int& last);
+
+    // One byte per pixel; glyphs not made yet are 0 (nothing drawn).
+    const std::vector<uint8_t>& AtlasPixels() const { return atlas; }
     int AtlasWidth() const { return atlasWidth; }
     int AtlasHeight() const { return atlasHeight; }
     const std::string& Path() const { return path; }
@@ -63,6 +82,7 @@ private:
     const AtlasGlyph& Glyph(uint32_t codepoint) const;
     float Scale(float size) const;
     int Kern(int leftGlyph, int rightGlyph) const;
+    bool MakeGlyph(const AtlasGlyph& glyph);
 
     std::string path;
     std::vector<uint8_t> fileData;
@@ -72,6 +92,9 @@ private:
     AtlasGlyph fallback;
     std::vector<uint8_t> atlas;
     int atlasWidth = 0, atlasHeight = 0;
+    std::vector<uint8_t> made;  // by slot
+    int glyphsMade = 0;
+    int changedFirst = 0, changedLast = 0;  // rows; empty when equal
 };
 
 // Next codepoint of UTF-8 text at `i` (advanced); invalid bytes read as U+FFFD.

@@ -76,6 +76,7 @@ BENCHMARK(BM_ShowcaseDrawListBuild)->Unit(benchmark::kMicrosecond);
 void BM_AssetGeneration(benchmark::State& state) {
     for (auto _ : state) {
         assets::AssetLibrary library;
+        library.MakeAll();
         benchmark::DoNotOptimize(library.FindImage("ball_1"));
     }
 }
@@ -88,8 +89,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             state.SkipWithError(("no window: " + p.error).c_str());
             return;
         }
-        assets::AssetLibrary library;
-        library.UploadTextures(*p.renderer);
+        assets::AssetLibrary library;  // the showcase's pictures are made as it asks for them
+        library.Attach(p.renderer.get(), nullptr);
         p.renderer->Render(assets::BuildShowcase(library, p.window->ScreenSize()).list);
         p.window->SwapBuffers();
         platform::Image first;

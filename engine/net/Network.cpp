@@ -22,7 +22,10 @@ bool AtRest(const platform::SyncState& s) {
 }  // namespace
 
 Network::Network(Engine& engine, platform::MultiplayerClient* client) : engine_(&engine), client_(client) {
-    if (client_) client_->SetSink(this);
+    if (client_) {
+        client_->SetSink(this);
+        client_->SetTickedSending(true);
+    }
     loadListener_ = engine.Scenes().AddLoadedListener([this](Scene&) {
         if (awaitingLoad_) {
             awaitingLoad_ = false;
@@ -32,7 +35,12 @@ Network::Network(Engine& engine, platform::MultiplayerClient* client) : engine_(
 }
 
 Network::~Network() {
-    if (client_) client_->SetSink(nullptr);
+    if (client_) {
+        // The client may outlive this engine: what waits for a tick goes now, and it sends as it is serviced again.
+        client_->SendTick();
+        client_->SetTickedSending(false);
+        client_->SetSink(nullptr);
+    }
 }
 
 void Network::Register(NetworkView& view) {
@@ -151,7 +159,16 @@ void Network::Service() {
         inService_ = false;
     }
     FollowStates();
-    StreamStates();
+    // The network tick runs on the unscaled clock, so that a paused game still sends.
+    tickClock_ += engine_->Time().unscaledDeltaTime;
+    bool tick = tickClock_ + 1e-9 >= nextTick_;
+    if (tick) {
+        nextTick_ += 1.0 / kSyncRate;
+        // After a long frame the tick starts again from now rather than catching up.
+        if (nextTick_ <= tickClock_) nextTick_ = tickClock_ + 1.0 / kSyncRate;
+    }
+    StreamStates(tick);
+    if (tick && client_) client_->SendTick();
 }
 
 void Network::Notify(const std::function<void(Component&)>& fn) {
@@ -359,9 +376,8 @@ void Network::FollowStates() {
     }
 }
 
-void Network::StreamStates() {
+void Network::StreamStates(bool tick) {
     if (!client_ || !client_->InRoom()) return;
-    double now = engine_->Time().exactTime;
     for (auto& [id, h] : views_) {
         NetworkView* view = h.Get();
         if (!view || !view->IsActiveAndEnabled() || !view->IsMine()) continue;
@@ -371,16 +387,16 @@ void Network::StreamStates() {
                               body->angularVelocity()};
         bool moving = !AtRest(s);
         if (moving) {
-            if (now + 1e-9 < view->nextSyncTime_) continue;
-            view->nextSyncTime_ = now + 1.0 / kSyncRate;
+            if (!tick) continue;
             view->sentMoving_ = true;
             view->sentPosition_ = s.position;
             client_->SendSync(id, s);
         } else if (view->sentMoving_ || (s.position - view->sentPosition_).Magnitude() > kCreepDistance) {
-            // One exact final state at rest, and again whenever a body below the rest speed
-            // has crept away from it, so that followers end where the owner ended.
-            if (!view->sentMoving_ && now + 1e-9 < view->nextSyncTime_) continue;
-            view->nextSyncTime_ = now + 1.0 / kSyncRate;
+            // One exact final state at rest, queued in the frame the body stops so that it
+            // goes before any call the game makes about that rest, and again (at a tick)
+            // whenever a body below the rest speed has crept away from it, so that
+            // followers end where the owner ended.
+            if (!view->sentMoving_ && !tick) continue;
             view->sentMoving_ = false;
             view->sentPosition_ = s.position;
             s.velocity = {};

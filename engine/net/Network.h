@@ -2,7 +2,11 @@
 // The engine side of the multiplayer service (engine().Network()): receives
 // everything the client reports and forwards it (notices to every live
 // enabled component, remote calls to their view), networked creation,
-// destruction and scene loads, and the streaming of observed bodies.
+// destruction and scene loads, the streaming of observed bodies, and the
+// network tick: the client holds what the game sends, and kSyncRate times a
+// second (on the unscaled clock) this peer's moving states are taken and
+// everything waiting leaves as one message (a call made between two ticks
+// waits for the next one).
 // Works without a client: then nothing is connected, every view is mine and
 // calls that include the sender run locally.
 #include <cstdint>
@@ -25,7 +29,7 @@ class RigidBody;
 
 class Network final : public platform::MultiplayerSink {
 public:
-    static constexpr float kSyncRate = 20.0f;      // states per second while moving
+    static constexpr float kSyncRate = 20.0f;      // network ticks per second: states while moving, sends
     static constexpr float kRestSpeed = 0.02f;     // units/s (and rad/s) below which a body counts as at rest
     static constexpr float kFollowRate = 15.0f;    // 1/s, how fast a follower closes on the streamed pose
     static constexpr float kCreepDistance = 1e-4f; // units a body at rest may creep before its state is sent again
@@ -53,7 +57,8 @@ public:
     void Register(NetworkView& view);
     void Unregister(NetworkView& view);
 
-    // Frame loop, step 1: service the client, replay released traffic, stream states.
+    // Frame loop, step 1: service the client, replay released traffic, stream
+    // states; on a network tick (kSyncRate a second), send everything waiting.
     void Service();
     // Frame loop, end of step 4: releases a hold once the loaded scene has started.
     void AfterStarts();
@@ -85,7 +90,8 @@ private:
     // Queues the event while held during Service; returns true when queued.
     bool Defer(std::function<void()> event);
     void Notify(const std::function<void(class Component&)>& fn);
-    void StreamStates();
+    // Moving bodies' states on a tick; a body's state at rest in the frame it stops.
+    void StreamStates(bool tick);
     void FollowStates();
     // A follower at the owner's rest is frozen in this peer's simulation until the owner moves it again.
     void HoldStill(NetworkView& view, RigidBody& body);
@@ -105,6 +111,8 @@ private:
     int loadListener_ = 0;
     int dropped_ = 0;
     int32_t nextLocalViewId_ = 1;
+    double tickClock_ = 0;  // unscaled seconds of frames serviced
+    double nextTick_ = 0;   // the next network tick on that clock
 };
 
 }  // namespace pool

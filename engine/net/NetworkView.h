@@ -140,7 +140,6 @@ private:
     int32_t currentSender_ = 0;
     int32_t registeredId_ = 0;
     // Synchronisation state.
-    double nextSyncTime_ = 0;
     bool sentMoving_ = false;
     Vector3 sentPosition_;  // position of the last state sent
     bool hasTarget_ = false;

@@ -12,14 +12,14 @@ const assets::AssetLibrary* art = nullptr;
 void SetArt(const assets::AssetLibrary* library) { art = library; }
 
 platform::TextureId ArtTexture(std::string_view name) {
-    if (!art || !art->FindImage(name)) return 0;
+    if (!art || !art->HasImage(name)) return 0;
     return art->Texture(name);
 }
 
 Sprite ArtSprite(std::string_view name) { return Sprite{std::string(name), ArtTexture(name)}; }
 
 platform::ClipId ArtClip(std::string_view name) {
-    if (!art || !art->FindClip(name)) return 0;
+    if (!art || !art->HasClip(name)) return 0;
     return art->Clip(name);
 }
 

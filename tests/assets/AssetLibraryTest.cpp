@@ -131,11 +131,72 @@ TEST(AssetLibrary, UnknownNameGivesNoneAndLogsTheName) {
     EXPECT_NE(errors[1].find("applause"), std::string::npos);
 }
 
-TEST(AssetLibrary, GenerationIsDeterministic) {
+TEST(AssetLibrary, GenerationIsDeterministicWhateverTheOrder) {
+    // Library() made its pictures in name order; this one in the reverse.
+    for (const std::string& name : Library().ImageNames()) Library().FindImage(name);
     AssetLibrary other;
-    for (const char* name : {"ball_11", "avatar_4", "cloth", "cue_2"})
-        EXPECT_EQ(other.FindImage(name)->rgba, Library().FindImage(name)->rgba) << name;
+    std::vector<std::string> names = other.ImageNames();
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        EXPECT_EQ(other.FindImage(*it)->rgba, Library().FindImage(*it)->rgba) << *it;
     EXPECT_EQ(other.FindClip("music_loop")->samples, Library().FindClip("music_loop")->samples);
+}
+
+TEST(AssetLibrary, MakesNothingUntilAskedAndThenOnlyWhatIsAskedFor) {
+    AssetLibrary library;
+    CountingRenderer renderer;
+    CountingAudio audio;
+    library.Attach(&renderer, &audio);
+    EXPECT_EQ(library.MadeCount(), 0u);
+    EXPECT_TRUE(library.HasImage("coin"));
+    EXPECT_TRUE(library.HasClip("pocket"));
+    EXPECT_FALSE(library.HasImage("pocket"));  // a sound, not a picture
+    EXPECT_EQ(library.MadeCount(), 0u);
+
+    platform::TextureId coin = library.Texture("coin");
+    EXPECT_NE(coin, 0u);
+    EXPECT_EQ(library.Texture("coin"), coin);  // made and uploaded once
+    EXPECT_EQ(renderer.sizes, std::vector<int>{128 * 128});
+    EXPECT_NE(library.Clip("pocket"), 0u);
+    EXPECT_EQ(audio.names, std::vector<std::string>{"pocket"});
+    EXPECT_EQ(library.MadeCount(), 2u);
+}
+
+TEST(AssetLibrary, SlicesMakeTheRestOncePerPictureWithinTheirBudget) {
+    AssetLibrary library;
+    CountingRenderer renderer;
+    CountingAudio audio;
+    library.Attach(&renderer, &audio);
+    library.Texture("ball_3");  // a scene asked for it before the slices reached it
+    size_t calls = 0;
+    while (!library.MakeSome(0.0)) {  // no budget: one job a call
+        ++calls;
+        ASSERT_EQ(library.MadeCount(), calls + 1) << "a slice without budget makes one job";
+    }
+    EXPECT_TRUE(library.AllMade());
+    EXPECT_EQ(library.MadeCount(), library.Count());
+    EXPECT_EQ(renderer.sizes.size(), library.ImageNames().size());  // ball_3 was not uploaded twice
+    EXPECT_EQ(audio.names.size(), library.ClipNames().size());
+    EXPECT_TRUE(library.MakeSome(100.0));
+    EXPECT_EQ(renderer.sizes.size(), library.ImageNames().size());
+}
+
+TEST(AssetLibrary, AnotherRendererGetsItsOwnTextures) {
+    AssetLibrary library;
+    CountingRenderer first, second;
+    library.Attach(&first, nullptr);
+    library.Texture("dot");
+    library.Attach(&second, nullptr);
+    EXPECT_NE(library.Texture("dot"), 0u);
+    EXPECT_EQ(first.sizes.size(), 1u);
+    EXPECT_EQ(second.sizes.size(), 1u);
+    std::vector<std::string> errors;
+    SetLogSink([&](bool isError, std::string_view line) {
+        if (isError) errors.emplace_back(line);
+    });
+    EXPECT_EQ(library.Clip("pocket"), 0u);  // no audio device
+    SetLogSink(nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no audio device"), std::string::npos);
 }
 
 }  // namespace

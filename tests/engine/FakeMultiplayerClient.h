@@ -20,6 +20,14 @@ public:
     };
     std::vector<SentRpc> sent;
     std::vector<std::pair<int32_t, platform::SyncState>> syncs;
+    // The network tick: whether the engine turned ticked sending on, and how many
+    // calls and syncs had been sent at each of its ticks.
+    bool ticked = false;
+    struct Tick {
+        size_t calls;
+        size_t syncs;
+    };
+    std::vector<Tick> ticks;
     // When false the fake ignores SetDispatchHeld, so only the engine's own hold counts.
     bool honoursHold = false;
     bool inRoom = true;
@@ -70,6 +78,8 @@ public:
     void Destroy(int32_t viewId) override { sink_->OnDestroy(viewId); }
     void SendSync(int32_t viewId, const platform::SyncState& state) override { syncs.emplace_back(viewId, state); }
     int32_t OwnerOfView(int32_t viewId) const override { return viewId / platform::kViewIdsPerActor; }
+    void SetTickedSending(bool on) override { ticked = on; }
+    void SendTick() override { ticks.push_back({sent.size(), syncs.size()}); }
 
 private:
     platform::MultiplayerSink* sink_ = nullptr;

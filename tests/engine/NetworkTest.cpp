@@ -275,6 +275,91 @@ TEST(Network, OwnerStreamsItsMovingBodyAtTheSyncRateAndOneFinalStateAtRest) {
     EXPECT_NEAR(kit.client.syncs.back().second.position.x, ball->transform.position().x, 1e-5f);
 }
 
+// The network tick sends what waits 20 times a second of the frames' own time,
+// whatever the frame rate and whether game time runs or is paused. The ticks lie
+// on a 1/20 s grid, each in the first frame at or past its time, so a call made
+// in any frame leaves at the next tick: at most 1/20 s later, plus the part of a
+// frame by which that frame passes the tick's time.
+TEST(Network, TheNetworkTickSendsTwentyTimesASecondAtAnyFrameRateAndWhilePaused) {
+    struct Case {
+        const char* label;
+        float frameSeconds;
+        float timeScale;
+    };
+    const Case cases[] = {
+        {"60 frames a second", 1.0f / 60.0f, 1.0f}, {"144 frames a second", 1.0f / 144.0f, 1.0f},
+        {"30 frames a second", 1.0f / 30.0f, 1.0f}, {"a frame of 70 ms", 0.07f, 1.0f},
+        {"a frame of 0.25 s", 0.25f, 1.0f},         {"game time paused", 1.0f / 60.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        NetKit kit;
+        EXPECT_TRUE(kit.client.ticked) << "the engine turns ticked sending on";
+        GameObject* o = MakePlayer(kit.scene(), 5);
+        kit.engine.SetTimeScale(c.timeScale);
+        kit.engine.Frame(c.frameSeconds);
+        NetworkView* view = o->GetComponent<NetworkView>();
+        const int frames = int(4.0f / c.frameSeconds);
+        double longestWait = 0;
+        std::vector<double> waiting;  // when each call not yet sent at a tick was made
+        size_t ticksBefore = kit.client.ticks.size();
+        for (int f = 1; f <= frames; ++f) {
+            size_t before = kit.client.ticks.size();
+            kit.engine.Frame(c.frameSeconds);
+            ASSERT_LE(kit.client.ticks.size(), before + 1) << "two ticks in one frame";
+            double now = f * double(c.frameSeconds);
+            if (kit.client.ticks.size() > before) {
+                for (double made : waiting) longestWait = std::max(longestWait, now - made);
+                waiting.clear();
+            }
+            // A call made in this frame's update, as the game does.
+            view->Rpc("SetId_RPC", ToOthers(), int32_t(f));
+            waiting.push_back(now);
+        }
+        double seconds = frames * double(c.frameSeconds);
+        double perSecond = double(kit.client.ticks.size() - ticksBefore) / seconds;
+        EXPECT_LE(perSecond, Network::kSyncRate + 0.5);
+        EXPECT_GE(perSecond, std::min<double>(Network::kSyncRate, 1.0 / c.frameSeconds) - 0.5);
+        EXPECT_LE(longestWait, 1.0 / Network::kSyncRate + double(c.frameSeconds) + 1e-6);
+        if (c.frameSeconds < 1.0f / Network::kSyncRate) {
+            EXPECT_GT(longestWait, 1.0 / Network::kSyncRate - double(c.frameSeconds)) << "calls were sent sooner";
+        }
+    }
+}
+
+// Moving states are taken at the tick; the state at rest is taken in the frame the
+// body stops, so that it is queued before any call the game makes about the rest.
+TEST(Network, MovingStatesAreTakenAtTheTickAndTheRestStateInTheFrameTheBodyStops) {
+    NetKit kit;
+    GameObject* ball = kit.scene().CreateObject("Ball");
+    auto* body = ball->AddComponent<RigidBody>();
+    ball->AddComponent<SphereCollider>();
+    auto* view = ball->AddComponent<NetworkView>();
+    view->viewId = 12;
+    view->observedBody = body;
+    kit.Run();
+    body->SetVelocity({1, 0, 0});
+    for (int f = 0; f < 30; ++f) {
+        size_t syncs = kit.client.syncs.size();
+        size_t ticks = kit.client.ticks.size();
+        kit.Run();
+        if (kit.client.syncs.size() > syncs) {
+            EXPECT_EQ(kit.client.ticks.size(), ticks + 1) << "a moving state taken between ticks";
+            EXPECT_EQ(kit.client.ticks.back().syncs, kit.client.syncs.size()) << "sent before that frame's tick";
+        }
+    }
+    // Up to a frame with a tick; the body stops in the next one, which has none.
+    size_t ticks = kit.client.ticks.size();
+    while (kit.client.ticks.size() == ticks) kit.Run();
+    ticks = kit.client.ticks.size();
+    size_t syncs = kit.client.syncs.size();
+    body->SetVelocity({});
+    kit.Run();
+    ASSERT_EQ(kit.client.ticks.size(), ticks) << "the frame after a tick has none (ticks every third frame)";
+    ASSERT_EQ(kit.client.syncs.size(), syncs + 1);
+    EXPECT_EQ(kit.client.syncs.back().second.velocity, (Vector3{}));
+}
+
 TEST(Network, FollowerTakesTheStreamedVelocityAndLandsExactlyOnTheRestState) {
     NetKit kit;
     kit.client.master = false;  // scene views belong to the other peer

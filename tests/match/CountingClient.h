@@ -77,6 +77,8 @@ public:
         ++counted[std::string(name)];
         inner_->CountEvent(name);
     }
+    void SetTickedSending(bool ticked) override { inner_->SetTickedSending(ticked); }
+    void SendTick() override { inner_->SendTick(); }
 
     std::map<std::string, int, std::less<>> counted;  // events counted in the service's statistics, by name
 

@@ -150,6 +150,76 @@ TEST_F(NetworkClientTest, HeldDispatchDeliversNothingUntilReleasedThenEverything
     EXPECT_EQ(b->sink.calls[0].method, "First_RPC");
 }
 
+// With ticked sending what the game sends waits for the tick and then leaves as
+// one message: every delivery form in order, each reaching whom it reached before.
+TEST_F(NetworkClientTest, TickedSendingSendsEverythingWaitingAsOneMessageAtTheTickInOrder) {
+    auto a = InRoom("Anna");
+    auto b = InRoom("Bo");
+    ASSERT_TRUE(PumpUntil([&] { return a->client->RoomPlayerCount() == 2; }));
+    a->client->SetTickedSending(true);
+    TrafficCounters before = TrafficOf(*a->client).value();
+    struct Sent {
+        const char* method;
+        platform::RpcSendOptions form;
+        bool reachesBo;
+        bool runsOnAnna;
+    };
+    const Sent sent[] = {
+        {"All_RPC", {RpcTarget::all}, true, true},
+        {"Others_RPC", {RpcTarget::others}, true, false},
+        {"ToBo_RPC", {RpcTarget::actor, 2}, true, false},
+        {"ToAnna_RPC", {RpcTarget::actor, 1}, false, true},
+        {"Buffered_RPC", {RpcTarget::allBuffered}, true, true},
+        {"Setter_RPC", {RpcTarget::allBuffered, 0, true}, true, true},
+        {"SetterToOthers_RPC", {RpcTarget::othersBuffered, 0, true}, true, false},
+    };
+    for (int32_t i = 0; i < int32_t(std::size(sent)); ++i) {
+        a->client->SendRpc(1, sent[i].method, {RpcArg{i}}, sent[i].form);
+        if (i == 2) a->client->SendSync(5, {{1, 2, 3}, Quaternion::Identity(), {4, 0, 0}, {}});
+    }
+    a->client->CountEvent("ticked");
+    // The forms that include the sender ran on it inside the send, as before.
+    std::vector<std::string> ranOnAnna;
+    for (const auto& call : a->sink.calls) ranOnAnna.push_back(call.method);
+    EXPECT_EQ(ranOnAnna, (std::vector<std::string>{"All_RPC", "ToAnna_RPC", "Buffered_RPC", "Setter_RPC"}));
+    Pump(0.2);
+    EXPECT_TRUE(b->sink.calls.empty()) << "a call left before the tick";
+    EXPECT_FALSE(b->sink.Has("sync 5"));
+    EXPECT_EQ(TrafficOf(*a->client)->framesSent, before.framesSent);
+
+    a->client->SendTick();
+    TrafficCounters after = TrafficOf(*a->client).value();
+    EXPECT_EQ(after.framesSent - before.framesSent, 1);
+    EXPECT_EQ(after.messagesSent - before.messagesSent, 6 + 1 + 1);  // six calls go out, one sync, the count
+    std::vector<std::string> expected;
+    for (const Sent& s : sent)
+        if (s.reachesBo) expected.push_back(std::string("rpc ") + s.method + " from 1");
+    expected.insert(expected.begin() + 3, "sync 5");
+    ASSERT_TRUE(PumpUntil([&] { return b->sink.calls.size() == 6; }));
+    Pump(0.05);
+    std::vector<std::string> seen(b->sink.events.end() - 7, b->sink.events.end());
+    EXPECT_EQ(seen, expected);
+    for (const auto& call : b->sink.calls) EXPECT_EQ(call.senderActor, 1);
+    // Nothing more waits: the next tick sends nothing.
+    a->client->SendTick();
+    EXPECT_EQ(TrafficOf(*a->client)->framesSent, after.framesSent);
+}
+
+// A request that changes the session does not wait for a tick: it goes at once,
+// after what the game sent before it.
+TEST_F(NetworkClientTest, TickedSendingSendsALeaveAtOnceAfterTheCallsBeforeIt) {
+    auto a = InRoom("Anna");
+    auto b = InRoom("Bo");
+    ASSERT_TRUE(PumpUntil([&] { return a->client->RoomPlayerCount() == 2; }));
+    a->client->SetTickedSending(true);
+    a->client->SendRpc(1, "Goodbye_RPC", {}, {RpcTarget::others});
+    a->client->LeaveRoom();
+    ASSERT_TRUE(PumpUntil([&] { return b->sink.Has("left 1"); }));
+    ASSERT_EQ(b->sink.calls.size(), 1u);
+    EXPECT_EQ(b->sink.events.end()[-2], "rpc Goodbye_RPC from 1");
+    EXPECT_TRUE(PumpUntil([&] { return a->sink.Has("leftRoom"); }));
+}
+
 TEST_F(NetworkClientTest, SyncedStateReachesTheOtherPeerAndOwnershipFollowsTheCreator) {
     auto a = InRoom("Anna");
     auto b = InRoom("Bo");

@@ -64,5 +64,37 @@ TEST_F(SwitchingMultiplayerTest, ComingBackOnlineConnectsToTheServerAgain) {
     EXPECT_TRUE(client->IsConnected());
 }
 
+// The engine turns ticked sending on through the switching client: the online
+// client then holds a call until the tick.
+TEST_F(SwitchingMultiplayerTest, TickedSendingReachesTheOnlineClient) {
+    ASSERT_TRUE(client->ConnectUsingSettings("1.0"));
+    ASSERT_TRUE(PumpUntil([&] { return sink.Has("connectedToMaster"); }));
+    client->CreateRoom("ticked", {2, true, true, true});
+    ASSERT_TRUE(PumpUntil([&] { return client->InRoom(); }));
+    ClientSettings settings;
+    settings.port = server.Port();
+    auto other = CreateNetworkClient(settings);
+    RecordingSink otherSink;
+    other->SetSink(&otherSink);
+    ASSERT_TRUE(other->ConnectUsingSettings("1.0"));
+    auto both = [&](const std::function<bool()>& done, double seconds) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline && !done()) {
+            client->Service();
+            other->Service();
+        }
+        return done();
+    };
+    ASSERT_TRUE(both([&] { return otherSink.Has("connectedToMaster"); }, 5.0));
+    other->JoinRandomRoom();
+    ASSERT_TRUE(both([&] { return other->InRoom() && client->RoomPlayerCount() == 2; }, 5.0));
+    client->SetTickedSending(true);
+    client->SendRpc(1, "Waits_RPC", {}, {platform::RpcTarget::others});
+    both([] { return false; }, 0.2);
+    EXPECT_TRUE(otherSink.calls.empty());
+    client->SendTick();
+    EXPECT_TRUE(both([&] { return !otherSink.calls.empty(); }, 5.0));
+}
+
 }  // namespace
 }  // namespace pool::net

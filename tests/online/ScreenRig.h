@@ -48,11 +48,11 @@ struct ScreenRig {
         scenes::ui::SetArt(nullptr);
     }
 
-    // Gives later scenes the generated pictures and sounds (made once per test program).
+    // Gives later scenes the generated pictures and sounds (each made once per
+    // test program, when a scene first asks for it).
     void WithArt() {
         static assets::AssetLibrary library;
-        library.UploadTextures(rig.renderer());
-        library.CreateClips(rig.audio());
+        library.Attach(&rig.renderer(), &rig.audio());
         scenes::ui::SetArt(&library);
     }
 

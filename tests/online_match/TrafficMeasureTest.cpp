@@ -2,12 +2,17 @@
 // a few shots: while the balls move, and while they rest and the next turn
 // drains, and prints the figures (docs/online.md). Sizes and rates move with
 // every retune of the table, so it bounds only what the design fixes: ball
-// states come from the leader alone and reach the other peer whole, and
-// nothing but the turn timer (at most ten a second) is sent while the balls rest.
+// states come from the leader alone and reach the other peer whole, each
+// client sends at most one message (WebSocket frame) per network tick, 20 a
+// second, and nothing but the turn timer (at most ten calls a second) is sent
+// while the balls rest. A second test prints how long a lone call takes to
+// reach the other peer.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
+#include "engine/net/NetworkView.h"
 #include "match/Ball.h"
 #include "tests/online_match/OnlineTable.h"
 
@@ -127,11 +132,49 @@ TEST_F(OnlineTable, TrafficPerClientWhileBallsMoveAndWhileTheyRest) {
     // ten times a second (one more for the window's edge).
     for (int i = 0; i < 2; ++i)
         EXPECT_LE(perSecond(resting[i].traffic.messagesSent, resting[i]), 11.0) << names[i] << " at rest";
+    // One message a tick at most, whatever it carries (one more for the window's edge).
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LE(perSecond(moving[i].traffic.framesSent, moving[i]), Network::kSyncRate + 0.5) << names[i] << " moving";
+        EXPECT_LE(perSecond(resting[i].traffic.framesSent, resting[i]), Network::kSyncRate + 0.5) << names[i] << " at rest";
+    }
     std::printf("[ measure ] %d shots; rates per second of game time (60 frames)\n", shots);
     for (int i = 0; i < 2; ++i) {
         Print(names[i], "balls moving", moving[i]);
         Print(names[i], "at rest, turn draining", resting[i]);
     }
+}
+
+// A lone call made between two frames, at each phase of the network tick in
+// turn: the frames until the other peer runs it (game time, frames of 16.7 ms;
+// the two devices share the loopback, so the wall clock adds up to a frame).
+TEST_F(OnlineTable, LatencyOfALoneCallFromTheLeaderToTheOtherPeer) {
+    StartMatch();
+    NetworkView* sender = a->gm()->gameObject().GetComponent<NetworkView>();
+    NetworkView* receiver = b->gm()->gameObject().GetComponent<NetworkView>();
+    ASSERT_TRUE(sender && receiver);
+    int32_t received = -1;
+    receiver->RegisterRpc<int32_t>("Probe_RPC", [&](int32_t n) { received = n; });
+    sender->RegisterRpc<int32_t>("Probe_RPC", [](int32_t) {});
+    std::vector<int> frames;
+    for (int32_t probe = 0; probe < 30; ++probe) {
+        // A different phase of the tick each time: 0, 1, 2, ... frames after the last probe arrived.
+        for (int i = 0; i < probe % 3; ++i) Step();
+        sender->Rpc("Probe_RPC", ToOthers(), probe);
+        int waited = 0;
+        while (received != probe && waited < 60) {
+            Step();
+            ++waited;
+        }
+        ASSERT_EQ(received, probe) << "the call never arrived";
+        frames.push_back(waited);
+    }
+    std::sort(frames.begin(), frames.end());
+    double mean = 0;
+    for (int f : frames) mean += f;
+    mean /= double(frames.size());
+    std::printf("[ measure ] a lone call from the leader reaches the other peer in %d to %d frames, median %d, mean %.2f "
+                "(%.0f ms of game time; %zu calls)\n",
+                frames.front(), frames.back(), frames[frames.size() / 2], mean, mean * 1000.0 / 60.0, frames.size());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
         rig = std::make_unique<headless::HeadlessRig>(options);
         StaticState::ResetAll();
         static assets::AssetLibrary* library = new assets::AssetLibrary();
-        library->UploadTextures(rig->renderer());
+        library->Attach(&rig->renderer(), nullptr);
         scenes::ui::SetArt(library);
         scenes::RegisterCatalog(rig->engine());
     }

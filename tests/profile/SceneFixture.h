@@ -24,7 +24,7 @@ protected:
     SceneFixture() : rig(Options()) {
         StaticState::ResetAll();
         static assets::AssetLibrary* library = new assets::AssetLibrary();
-        library->UploadTextures(rig.renderer());
+        library->Attach(&rig.renderer(), nullptr);
         scenes::ui::SetArt(library);
         scenes::RegisterCatalog(rig.engine());
     }

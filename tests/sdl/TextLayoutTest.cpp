@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Log.h"
 
 namespace pool::sdl {
 namespace {
@@ -123,6 +128,73 @@ TEST(TextLayout, LatinGreekAndCyrillicHaveTheirOwnGlyphsAndTheRestAVisibleBox) {
     float boxWidth = font.Measure("\xE2\x96\xA1", 30);  // U+25A1 itself
     EXPECT_FLOAT_EQ(font.Measure("\xF0\x9F\x98\x80", 30), boxWidth);
     EXPECT_NE(font.Measure("\xF0\x9F\x98\x80", 30), font.Measure("?", 30));
+}
+
+std::unique_ptr<Font> FreshFace() {
+    std::string error;
+    auto f = Font::Load(FindDejaVuFont(false), &error);
+    EXPECT_NE(f, nullptr) << error;
+    return f;
+}
+
+bool HasInk(const Font& font, const AtlasGlyph& g) {
+    for (int row = 0; row < g.height; ++row)
+        for (int col = 0; col < g.width; ++col)
+            if (font.AtlasPixels()[static_cast<size_t>(g.y + row) * font.AtlasWidth() + g.x + col]) return true;
+    return false;
+}
+
+TEST(TextLayout, GlyphsAreRasterisedOnFirstUseOnly) {
+    auto font = FreshFace();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GlyphsMade(), 0);
+    EXPECT_GT(font->Measure("Menu", 40), 0);  // measuring needs no distance field
+    EXPECT_EQ(font->GlyphsMade(), 0);
+    int first = 0, last = 0;
+    EXPECT_FALSE(font->TakeChangedRows(first, last));
+
+    EXPECT_TRUE(font->MakeGlyphs("Menu"));
+    EXPECT_EQ(font->GlyphsMade(), 4);
+    ASSERT_TRUE(font->TakeChangedRows(first, last));
+    size_t i = 0;
+    std::string_view word = "Menu";
+    while (i < word.size()) {
+        uint32_t cp = NextCodepoint(word, i);
+        AtlasGlyph g;
+        font->WalkLine(std::string(1, static_cast<char>(cp)), 40, [&](const AtlasGlyph& found, float) { g = found; });
+        EXPECT_TRUE(HasInk(*font, g)) << static_cast<char>(cp);
+        EXPECT_LE(first, g.y);
+        EXPECT_GE(last, g.y + g.height);
+    }
+    EXPECT_FALSE(font->MakeGlyphs("Menu unMe"));  // nothing new (a space has no field)
+    EXPECT_FALSE(font->TakeChangedRows(first, last));
+    EXPECT_TRUE(font->MakeGlyphs("\xF0\x9F\x98\x80"));  // outside the face: the fallback box is made
+    EXPECT_TRUE(HasInk(*font, font->FallbackGlyph()));
+}
+
+TEST(TextLayout, EveryFieldFitsItsPlaceAndTheOrderMakesNoDifference) {
+    std::vector<std::string> errors;
+    SetLogSink([&](bool isError, std::string_view line) {
+        if (isError) errors.emplace_back(line);
+    });
+    auto inOrder = FreshFace(), scattered = FreshFace();
+    ASSERT_NE(inOrder, nullptr);
+    ASSERT_NE(scattered, nullptr);
+    inOrder->MakeAllGlyphs();
+    scattered->MakeGlyphs("Ёлка Zoë Αλέξης \xE2\x80\xA6 Play 100");
+    scattered->MakeAllGlyphs();
+    SetLogSink(nullptr);
+    EXPECT_EQ(errors, std::vector<std::string>{});  // no field came out another size than its place
+    EXPECT_EQ(inOrder->GlyphsMade(), inOrder->GlyphCount());
+    EXPECT_GT(inOrder->GlyphCount(), 600);
+    EXPECT_TRUE(inOrder->AtlasPixels() == scattered->AtlasPixels());
+    for (const char* text : {"A", "g", "\xD0\x96", "\xCE\xA9", "\xE2\x82\xAC"}) {
+        AtlasGlyph g;
+        inOrder->WalkLine(text, 40, [&](const AtlasGlyph& found, float) { g = found; });
+        size_t at = 0;
+        EXPECT_TRUE(inOrder->HasGlyph(NextCodepoint(text, at))) << text;
+        EXPECT_TRUE(HasInk(*inOrder, g)) << text;
+    }
 }
 
 }  // namespace

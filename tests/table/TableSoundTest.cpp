@@ -15,8 +15,7 @@ namespace {
 // The "AI" table built with the generated sounds on the rig's audio device.
 struct SoundedTable {
     SoundedTable() {
-        library.CreateClips(t.rig->audio());
-        library.UploadTextures(t.rig->renderer());
+        library.Attach(&t.rig->renderer(), &t.rig->audio());
         scenes::ui::SetArt(&library);
         t.rig->engine().Scenes().LoadSceneNow("AI");
         t.rig->RunFrames(2);

@@ -22,14 +22,15 @@ export async function playToAShot(game, { touch = false } = {}) {
 }
 
 // On the computer table: aim beside the cue ball, pull the power slider and let go.
-export async function shoot(game, { touch = false } = {}) {
+// `steps`: the moves of each drag (a page that draws slowly takes each move a frame late).
+export async function shoot(game, { touch = false, steps = 8 } = {}) {
   const before = await game.position('White Ball');
   check(before !== null, 'the cue ball is on the table');
   // Aim: press on the table beside the cue ball and drag a little, as a player does.
-  await game.drag(await game.locateWorld(-14, 0.5, 6), await game.locateWorld(-14, 0.5, 5.7), { touch });
+  await game.drag(await game.locateWorld(-14, 0.5, 6), await game.locateWorld(-14, 0.5, 5.7), { touch, steps });
   // Power: the slider is pulled down from its handle and let go.
   const slider = await game.waitFor('the power slider', () => game.locate('Launch Slider'));
-  await game.drag(slider, await game.canvasPoint(86 / 1920, 1 - 120 / 1080), { touch, steps: 10 });
+  await game.drag(slider, await game.canvasPoint(86 / 1920, 1 - 120 / 1080), { touch, steps: steps + 2 });
   const moved = await game.waitFor('the cue ball to move', async () => {
     const now = await game.position('White Ball');
     return now && Math.hypot(now.x - before.x, now.z - before.z) > 0.5 ? now : null;

@@ -64,9 +64,20 @@ function startChild(command, args, pattern, logName, options = {}) {
 
 // The page on a free loopback port; resolves with its address.
 export async function servePage() {
-  const { match } = await startChild(process.execPath, [path.join(repo, 'app/pool/web/serve.js'), webDir, '127.0.0.1', '0'],
-                                     /serving (http:\/\/\S+)/, 'page-server.log');
-  return match[1];
+  return (await servePageStoppable()).address;
+}
+
+// The same, with a stop() that takes the page's server down (the network gone).
+export async function servePageStoppable() {
+  const { child, match } = await startChild(process.execPath,
+                                            [path.join(repo, 'app/pool/web/serve.js'), webDir, '127.0.0.1', '0'],
+                                            /serving (http:\/\/\S+)/, 'page-server.log');
+  const stop = () => new Promise((resolve) => {
+    if (child.exitCode !== null || child.signalCode !== null) return resolve();
+    child.once('exit', () => resolve());
+    child.kill('SIGTERM');
+  });
+  return { address: match[1], stop };
 }
 
 // A native pool-server on a free loopback port; resolves with "127.0.0.1:PORT".

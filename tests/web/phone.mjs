@@ -17,7 +17,9 @@ run(async () => {
   const size = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   check(Math.abs(size[0] - 851 * 2.75) <= 2 && Math.abs(size[1] - 393 * 2.75) <= 2,
         `the canvas draws at the device's pixels (${size[0]}x${size[1]})`);
-  await shoot(game, { touch: true });
+  // A phone-sized canvas at 2.75 device pixels draws slowly in the software
+  // rasteriser: each touch move waits for a frame, so the drags take few moves.
+  await shoot(game, { touch: true, steps: 2 });
 
   // The pockets are the table's corners and side middles: each must be on the screen.
   const pockets = [];
