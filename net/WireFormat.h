@@ -69,4 +69,28 @@ private:
     std::string error_;
 };
 
+// The smallest reads are inline: the server's relay checks every call and sync with them.
+inline bool WireReader::Take(size_t n, const uint8_t*& p) {
+    if (!Ok()) return false;
+    if (in_.size() - pos_ < n) return Fail("message truncated");
+    p = in_.data() + pos_;
+    pos_ += n;
+    return true;
+}
+
+inline bool WireReader::U8(uint8_t& v) {
+    const uint8_t* p = nullptr;
+    if (!Take(1, p)) return false;
+    v = p[0];
+    return true;
+}
+
+inline bool WireReader::I32(int32_t& v) {
+    const uint8_t* p = nullptr;
+    if (!Take(4, p)) return false;
+    uint32_t u = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    v = static_cast<int32_t>(u);
+    return true;
+}
+
 }  // namespace pool::net

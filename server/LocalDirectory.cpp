@@ -45,7 +45,8 @@ public:
             entry.lobbyKey = lobbyKey;
             entry.order = shared_.nextOrder_++;
         }
-        shared_.SetFree(entry, key, freeSeats);
+        entry.published = freeSeats;
+        shared_.Update(entry, key);
     }
 
     void SetFreeSeats(uint64_t roomId, int32_t freeSeats) override {
@@ -53,7 +54,9 @@ public:
         std::lock_guard lock(shared_.mutex_);
         RoomKey key{index_, roomId};
         auto found = shared_.rooms_.find(key);
-        if (found != shared_.rooms_.end()) shared_.SetFree(found->second, key, freeSeats);
+        if (found == shared_.rooms_.end()) return;
+        found->second.published = freeSeats;
+        shared_.Update(found->second, key);
     }
 
     void RemoveRoom(uint64_t roomId) override {
@@ -62,7 +65,8 @@ public:
         RoomKey key{index_, roomId};
         auto found = shared_.rooms_.find(key);
         if (found == shared_.rooms_.end()) return;
-        shared_.SetFree(found->second, key, 0);
+        found->second.published = 0;
+        shared_.Update(found->second, key);
         shared_.rooms_.erase(found);
     }
 
@@ -77,7 +81,11 @@ public:
             if (lobby != shared_.open_.end() && !lobby->second.empty()) {
                 RoomKey key = lobby->second.begin()->second;
                 Entry& entry = shared_.rooms_.at(key);
-                shared_.SetFree(entry, key, entry.freeSeats - 1);
+                // A seat on the asking loop is taken at once (the loop says so when it seats the
+                // player); one on another loop is held until its player claims it or its time is up.
+                if (key.first == index_) --entry.published;
+                else ++entry.held;
+                shared_.Update(entry, key);
                 seat.found = true;
                 seat.node = shared_.LoopNodeId(key.first);
                 seat.roomId = key.second;
@@ -109,6 +117,13 @@ public:
             } else {
                 claim.accepted = true;
                 claim.roomId = found->second.room.second;
+                // The seat is taken now; the room's loop says so again when it seats the player.
+                auto room = shared_.rooms_.find(found->second.room);
+                if (room != shared_.rooms_.end()) {
+                    --room->second.held;
+                    --room->second.published;
+                    shared_.Update(room->second, room->first);
+                }
                 shared_.reservations_.erase(found);
             }
         }
@@ -180,10 +195,12 @@ std::unique_ptr<SharedDirectory> LocalDirectory::ForLoop(size_t index, Post post
     return std::make_unique<View>(*this, index, std::move(post));
 }
 
-std::string LocalDirectory::LoopNodeId(size_t index) const { return settings_.nodeId + "/" + std::to_string(index); }
+std::string LocalDirectory::LoopNodeId(size_t index) const {
+    return settings_.nodeId + settings_.separator + std::to_string(index);
+}
 
 std::optional<size_t> LocalDirectory::LoopOf(const std::string& node) const {
-    const std::string prefix = settings_.nodeId + "/";
+    const std::string prefix = settings_.nodeId + settings_.separator;
     if (node.size() <= prefix.size() || node.size() > prefix.size() + 6 || node.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     size_t index = 0;
@@ -201,11 +218,11 @@ double LocalDirectory::Now() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void LocalDirectory::SetFree(Entry& entry, const RoomKey& key, int32_t freeSeats) {
-    bool wasOpen = entry.freeSeats > 0;
-    entry.freeSeats = std::max(freeSeats, 0);
-    if (wasOpen == (entry.freeSeats > 0)) return;
-    if (entry.freeSeats > 0) {
+void LocalDirectory::Update(Entry& entry, const RoomKey& key) {
+    bool open = entry.published - entry.held > 0;
+    if (open == entry.open) return;
+    entry.open = open;
+    if (open) {
         open_[entry.lobbyKey].emplace(entry.order, key);
         return;
     }
@@ -218,7 +235,15 @@ void LocalDirectory::SetFree(Entry& entry, const RoomKey& key, int32_t freeSeats
 void LocalDirectory::DropExpired(double now) {
     while (!reservationsByExpiry_.empty() && reservationsByExpiry_.front().first <= now) {
         auto found = reservations_.find(reservationsByExpiry_.front().second);
-        if (found != reservations_.end() && found->second.expires <= now) reservations_.erase(found);
+        if (found != reservations_.end() && found->second.expires <= now) {
+            // Never claimed: its seat is free again.
+            auto room = rooms_.find(found->second.room);
+            if (room != rooms_.end()) {
+                --room->second.held;
+                Update(room->second, room->first);
+            }
+            reservations_.erase(found);
+        }
         reservationsByExpiry_.pop_front();
     }
 }

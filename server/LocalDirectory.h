@@ -35,6 +35,9 @@ struct LocalDirectorySettings {
     double reservationSeconds = 10.0;
     // Seconds on a monotonic clock; the steady clock when empty (tests give their own).
     std::function<double()> clock;
+    // Between the node id and the loop's index: "/" ("local/3"), or "-" to match the names the
+    // loops have in Redis ("n1-3") when this directory only keeps seats beside it.
+    std::string separator = "/";
 };
 
 class LocalDirectory {
@@ -48,7 +51,7 @@ public:
     // The directory as loop `index` sees it; post runs a closure on that loop's thread.
     // The view must not outlive this object.
     std::unique_ptr<SharedDirectory> ForLoop(size_t index, Post post);
-    // "<nodeId>/<index>".
+    // "<nodeId>/<index>" (with the settings' separator).
     std::string LoopNodeId(size_t index) const;
     // The loop a node id of this process names; nullopt for any other node id.
     std::optional<size_t> LoopOf(const std::string& node) const;
@@ -58,8 +61,10 @@ private:
     using RoomKey = std::pair<size_t, uint64_t>;  // loop, that loop's room id
     struct Entry {
         std::string lobbyKey;
-        int32_t freeSeats = 0;
+        int32_t published = 0;  // free seats as the room's loop last said
+        int32_t held = 0;       // of those, reserved for players on their way from another loop
         uint64_t order = 0;
+        bool open = false;      // in open_: published - held > 0
     };
     struct Held {
         RoomKey room;
@@ -68,7 +73,8 @@ private:
 
     double Now() const;
     // Everything below with mutex_ held.
-    void SetFree(Entry& entry, const RoomKey& key, int32_t freeSeats);
+    // Puts the room on its lobby's open list or takes it off, after a change of its counts.
+    void Update(Entry& entry, const RoomKey& key);
     void DropExpired(double now);
 
     LocalDirectorySettings settings_;

@@ -16,9 +16,9 @@ RoomMember* Room::FindMember(int32_t actor) {
     return nullptr;
 }
 
-int32_t Room::AddMember(ConnectionId connection, const net::SeatToken& token) {
+int32_t Room::AddMember(ConnectionId connection, PeerHandle peer, const net::SeatToken& token) {
     int32_t actor = nextActor_++;
-    members_.push_back({actor, connection, token, nullptr});
+    members_.push_back({actor, connection, peer, token, nullptr});
     if (masterActor_ == 0) masterActor_ = actor;
     return actor;
 }

@@ -32,6 +32,7 @@ struct AwaySeat {
 struct RoomMember {
     int32_t actor = 0;
     ConnectionId connection = 0;  // 0 while away
+    PeerHandle peer = 0;          // the transport's handle of that connection
     net::SeatToken token{};
     std::unique_ptr<AwaySeat> away;  // set while the seat is held through a drop
 };
@@ -81,7 +82,7 @@ public:
     RoomMember* FindMember(int32_t actor);
 
     // Adds a member with the next actor number (from 1) and its seat token; the first becomes master.
-    int32_t AddMember(ConnectionId connection, const net::SeatToken& token);
+    int32_t AddMember(ConnectionId connection, PeerHandle peer, const net::SeatToken& token);
     // Removes the member; the lowest remaining actor becomes master if the master left.
     void RemoveMember(int32_t actor);
 

@@ -60,13 +60,14 @@ std::optional<net::SeatToken> ParseSeatHandOverToken(std::string_view text) {
 ServerCore::ServerCore(Outbox& outbox, ServerLimits limits)
     : outbox_(outbox), limits_(limits), instanceId_(NewInstanceId()) {}
 
-ConnectionSlot ServerCore::OnConnected(ConnectionId connection, std::string_view address, double now) {
+ConnectionSlot ServerCore::OnConnected(ConnectionId connection, std::string_view address, double now,
+                                       PeerHandle peer) {
     now_ = std::max(now_, now);
     if (Connection* known = Find(connection)) {
         LogError("server: connection " + std::to_string(connection) + " connected twice");
         return known->slot;
     }
-    Connection c{connection, 0, std::string(address), false, {}, {}, false, {}, 0, nullptr, 0,
+    Connection c{connection, 0, peer, std::string(address), false, {}, {}, false, {}, 0, nullptr, 0,
                  TokenBucket(limits_.messagesPerSecond, limits_.messageBurst), 0, now, false};
     return AddConnection(std::move(c)).slot;
 }
@@ -371,7 +372,7 @@ bool ServerCore::OnCreateRoom(Connection& c, const net::CreateRoom& m) {
 
 void ServerCore::JoinRoom(Connection& c, Room& room) {
     net::SeatToken token = NewSeatToken();
-    c.actor = room.AddMember(c.id, token);
+    c.actor = room.AddMember(c.id, c.peer, token);
     c.roomId = room.Id();
     c.room = &room;
     seats_.emplace(token, SeatRef{room.Id(), c.actor});
@@ -433,6 +434,7 @@ void ServerCore::HoldSeat(Connection& c, Room& room) {
     RoomMember* member = room.FindMember(c.actor);
     if (member == nullptr) return;
     member->connection = 0;
+    member->peer = 0;
     member->away = std::make_unique<AwaySeat>(AwaySeat{now_ + limits_.rejoinGraceSeconds, c.bucket, {}, {}, 0});
     ++stats_.seatsAway;
     Log("server: room \"" + Printable(room.Name()) + "\" holds actor " + std::to_string(c.actor) + " for " +
@@ -508,6 +510,7 @@ bool ServerCore::RejoinSeat(Connection& c, const net::SeatToken& token) {
 
     std::unique_ptr<AwaySeat> away = std::move(member->away);
     member->connection = c.id;
+    member->peer = c.peer;
     --stats_.seatsAway;
     ++stats_.rejoins;
     c.roomId = room.Id();
@@ -646,7 +649,9 @@ void ServerCore::SendToOthers(Room& room, int32_t exceptActor, const SharedBytes
 
 void ServerCore::SendToMember(Room& room, RoomMember& member, const SharedBytes& bytes, Keep keep, int32_t viewId) {
     if (!member.away) {
-        Send(member.connection, bytes);
+        if (member.peer == 0) return Send(member.connection, bytes);
+        ++stats_.messagesOut;
+        outbox_.SendTo(member.peer, member.connection, bytes);
         return;
     }
     AwaySeat& away = *member.away;
@@ -722,13 +727,14 @@ std::optional<Greeting> ServerCore::Release(ConnectionId connection) {
     return greeting;
 }
 
-ConnectionSlot ServerCore::Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now) {
+ConnectionSlot ServerCore::Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now,
+                                 PeerHandle peer) {
     now_ = std::max(now_, now);
     if (Connection* known = Find(connection)) {
         LogError("server: connection " + std::to_string(connection) + " handed over twice");
         return known->slot;
     }
-    Connection c{connection, 0, std::move(greeting.address), true, std::move(greeting.gameVersion),
+    Connection c{connection, 0, peer, std::move(greeting.address), true, std::move(greeting.gameVersion),
                  std::move(greeting.playerName), greeting.inLobby, std::move(greeting.lobbyKey), 0, nullptr, 0,
                  greeting.bucket, greeting.messagesIn, greeting.connectedAt, false};
     Connection& adopted = AddConnection(std::move(c));

@@ -77,7 +77,9 @@ public:
     explicit ServerCore(Outbox& outbox, ServerLimits limits = {});
 
     // A transport connection was accepted from this address at now (seconds, monotonic).
-    ConnectionSlot OnConnected(ConnectionId connection, std::string_view address, double now = 0.0);
+    // With a peer handle, what the core sends to it goes through Outbox::SendTo with that handle.
+    ConnectionSlot OnConnected(ConnectionId connection, std::string_view address, double now = 0.0,
+                               PeerHandle peer = 0);
     // Handles one whole message received at now (seconds, monotonic). Returns
     // false when the message broke a rule: the connection was told why, closed and forgotten.
     bool OnMessage(ConnectionId connection, std::span<const uint8_t> bytes, double now);
@@ -112,7 +114,8 @@ public:
     // Takes a connection another loop's core released and seats it with the token
     // its hand-over carried, exactly as "join reserved room" (or "rejoin") would:
     // room joined, or the refusal with its reason. Nothing else is sent (no welcome).
-    ConnectionSlot Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now);
+    ConnectionSlot Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now,
+                         PeerHandle peer = 0);
 
     const ServerStats& Stats() const { return stats_; }
     // Transport figures kept with the others: payload bytes read and written,
@@ -139,6 +142,7 @@ private:
     struct Connection {
         ConnectionId id = 0;
         ConnectionSlot slot = 0;
+        PeerHandle peer = 0;
         std::string address;
         bool greeted = false;
         std::string gameVersion;

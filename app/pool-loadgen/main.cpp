@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -130,14 +131,25 @@ public:
     // from the moment their room is full; player 1 leads and streams the balls.
     void MatchTraffic(Clock::time_point now) {
         if (!client->InRoom() || client->RoomPlayerCount() < 2) return;
+        const double cycle = kAimSeconds + kMovingSeconds;
         if (matchStart_ == Clock::time_point{}) {
-            matchStart_ = now;
+            // Matches on a server are at every point of their cycle, not all shooting at once: each
+            // room starts at its own point, drawn from its name (which both of its players know),
+            // and what the cycle would have sent before that point counts as sent.
+            const double phase = double(std::hash<std::string>{}(client->RoomName()) % 10007) / 10007.0 * cycle;
+            matchStart_ = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(phase));
+            if (phase < kAimSeconds) {
+                settersSent_ = int64_t(phase * kTimerSetterRate);
+            } else {
+                shotsSent_ = 1;
+                ticksSent_ = std::min<int64_t>(int64_t((phase - kAimSeconds) * kStreamRate) + 1,
+                                               int64_t(kMovingSeconds * kStreamRate));
+            }
             client->SetTickedSending(true);
             nextTick_ = now + std::chrono::microseconds(rand() % 50000);
             nextPing_ = nextTick_;
         }
         const bool leader = client->IsMasterClient();
-        const double cycle = kAimSeconds + kMovingSeconds;
         const double t = std::chrono::duration<double>(now - matchStart_).count();
         const int64_t shot = int64_t(t / cycle);
         const double inCycle = t - double(shot) * cycle;

@@ -359,6 +359,29 @@ TEST(LocalDirectory, ARejoinOnAnotherLoopIsHandedToTheLoopHoldingTheSeat) { Rejo
 
 TEST(LocalDirectory, SeatsAreFoundAcrossLoopsWhoseRoomsAreSharedOtherwise) { RejoinOnAnotherLoop(true); }
 
+TEST(LocalDirectory, ASeatReservedForAPlayerWhoNeverComesIsFreeAgainWhenItsTimeIsUp) {
+    Process p(3);
+    ConnectionId host = p.Client(0);
+    ASSERT_TRUE(p.Send(host, net::CreateRoom{"A", kTwoPlayers}));
+    ConnectionId gone = p.Client(1);
+    p.At(1).acceptHandOver = false;
+    ASSERT_TRUE(p.Send(gone, net::JoinRandomRoom{}));
+    p.Pump();
+    ASSERT_TRUE(p.Last<net::GoToNode>(gone)) << "told where to go; it never goes";
+
+    ConnectionId next = p.Client(2);
+    ASSERT_TRUE(p.Send(next, net::JoinRandomRoom{}));
+    p.Pump();
+    EXPECT_TRUE(p.Last<net::JoinRandomFailed>(next)) << "the one free seat is held for the player on its way";
+
+    p.clock += 10.5;
+    ASSERT_TRUE(p.Send(next, net::JoinRandomRoom{}));
+    p.Pump();
+    auto joined = p.Last<net::RoomJoined>(next);
+    ASSERT_TRUE(joined) << "the host does not wait forever for a player who never came";
+    EXPECT_EQ(joined->name, "A");
+}
+
 TEST(LocalDirectory, ARoomThatClosesOrFillsIsNoLongerOffered) {
     Process p(2);
     ConnectionId host = p.Client(0);
@@ -387,6 +410,12 @@ TEST(LocalDirectory, OnlyTheCanonicalNamesOfItsLoopsAreLoops) {
         {"p/01", std::nullopt}, {"p/1x", std::nullopt}, {"p", std::nullopt}, {"p/99999999", std::nullopt},
     };
     for (const auto& [node, loop] : cases) EXPECT_EQ(directory.LoopOf(node), loop) << node;
+
+    // Named as the loops are in Redis, when it keeps only the seats beside it.
+    LocalDirectory seats(LocalDirectorySettings{"n1", "x:1", 10.0, {}, "-"});
+    EXPECT_EQ(seats.LoopNodeId(2), "n1-2");
+    EXPECT_EQ(seats.LoopOf("n1-2"), std::optional<size_t>(2));
+    EXPECT_EQ(seats.LoopOf("n1/2"), std::nullopt);
 }
 
 }  // namespace

@@ -470,6 +470,43 @@ TEST_F(HeldSeatTest, StoredAndKeptMessagesOutliveTheReuseOfSendBuffers) {
     }
 }
 
+// A transport that gives each connection a handle of its own gets every relayed copy with the
+// receiver's handle, the handle of the connection that holds the seat now.
+TEST(ServerCorePeers, RelayedCopiesCarryTheReceiversHandle) {
+    struct HandleOutbox : RecordingOutbox {
+        void SendTo(PeerHandle peer, ConnectionId connection, const SharedBytes& bytes) override {
+            handles.push_back({peer, connection});
+            Send(connection, bytes);
+        }
+        std::vector<std::pair<PeerHandle, ConnectionId>> handles;
+    } outbox;
+    ServerCore core(outbox);
+    auto hello = [&](ConnectionId id, PeerHandle peer) {
+        core.OnConnected(id, "127.0.0.1", 0.0, peer);
+        EXPECT_TRUE(core.OnMessage(id, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0.0));
+    };
+    hello(1, 0x1000);
+    hello(2, 0x2000);
+    ASSERT_TRUE(core.OnMessage(1, net::Encode(net::CreateRoom{"R", {2, true, true, false}}), 0.0));
+    ASSERT_TRUE(core.OnMessage(2, net::Encode(net::JoinRandomRoom{}), 0.0));
+    net::SeatToken seat{};
+    for (const net::Message& m : outbox.Take(2))
+        if (auto* t = std::get_if<net::SeatTokenIssued>(&m)) seat = t->token;
+    outbox.handles.clear();
+    net::SendSync sync{5, {{1, 2, 3}, Quaternion::Identity(), {}, {}}};
+    ASSERT_TRUE(core.OnMessage(1, net::Encode(sync), 0.0));
+    ASSERT_TRUE(core.OnMessage(2, net::Encode(net::SendRpc{1, "Hit_RPC", {}, RpcTarget::others, 0, false}), 0.0));
+    EXPECT_EQ(outbox.handles, (std::vector<std::pair<PeerHandle, ConnectionId>>{{0x2000, 2}, {0x1000, 1}}));
+
+    // The seat's player comes back on another connection with another handle.
+    core.OnDisconnected(2, "lost", 1.0);
+    hello(3, 0x3000);
+    ASSERT_TRUE(core.OnMessage(3, net::Encode(net::Rejoin{seat}), 1.0));
+    outbox.handles.clear();
+    ASSERT_TRUE(core.OnMessage(1, net::Encode(sync), 1.0));
+    EXPECT_EQ(outbox.handles, (std::vector<std::pair<PeerHandle, ConnectionId>>{{0x3000, 3}}));
+}
+
 TEST_F(HeldSeatTest, RefusedTokensChangeNothingInTheRoom) {
     PairWithBAway();
     ConnectionId other = Client();
