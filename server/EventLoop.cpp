@@ -191,7 +191,7 @@ void EventLoop::ReadUpgrade(const ConnectionPtr& c, const uint8_t* data, size_t 
     std::string().swap(c->request);
     c->phase = WsConnection::Phase::open;
     MarkDirty(c);
-    c->slot = core_.OnConnected(c->id, c->address, now);
+    c->slot = core_.OnConnected(c->id, c->address, now, reinterpret_cast<PeerHandle>(c.get()));
     if (!first.empty()) {
         // Frames sent right behind the request (the buffer's bytes are in c->request by now).
         std::memcpy(buffer_.data(), first.data(), first.size());
@@ -266,10 +266,20 @@ void EventLoop::HandleMessage(const ConnectionPtr& c, std::span<const uint8_t> b
 
 void EventLoop::Send(ConnectionId connection, const SharedBytes& bytes) {
     auto found = connections_.find(connection);
-    if (found == connections_.end()) return;
-    const ConnectionPtr& c = found->second;
-    if (c->phase != WsConnection::Phase::open) return;
-    c->Queue(WsOpcode::binary, bytes, true, readAt_);
+    if (found != connections_.end()) Enqueue(*found->second, bytes);
+}
+
+void EventLoop::SendTo(PeerHandle peer, ConnectionId connection, const SharedBytes& bytes) {
+    auto* c = reinterpret_cast<WsConnection*>(peer);
+    // The room logic holds the handle only while the connection is this loop's and open to it.
+    if (c != nullptr && c->id == connection && !c->ended) Enqueue(*c, bytes);
+    else Send(connection, bytes);
+}
+
+void EventLoop::Enqueue(WsConnection& connection, const SharedBytes& bytes) {
+    if (connection.phase != WsConnection::Phase::open) return;
+    connection.Queue(WsOpcode::binary, bytes, true, readAt_);
+    ConnectionPtr c = connection.shared_from_this();
     if (c->QueuedBytes() > settings_.maxQueuedBytesPerConnection) {
         // Rejecting re-enters the room logic, which may be sending right now: do it next turn.
         c->phase = WsConnection::Phase::closing;
@@ -467,7 +477,7 @@ void EventLoop::Adopt(const ConnectionPtr& c, int fd, Greeting greeting, std::st
     ++openConnections_;
     Log("server: connection " + std::to_string(c->id) + " moved to loop " + std::to_string(index_) +
         ", where its seat's room is");
-    c->slot = core_.Adopt(c->id, std::move(greeting), token, Now());
+    c->slot = core_.Adopt(c->id, std::move(greeting), token, Now(), reinterpret_cast<PeerHandle>(c.get()));
     if (c->HasOutput()) MarkDirty(c);
     if (!c->tail.empty() && !c->ended) {
         // Input that arrived behind the request that moved it: read it here, in order.

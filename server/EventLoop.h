@@ -70,6 +70,8 @@ public:
     void HandOff(ConnectionId connection, EventLoop& target, std::string token);
 
     void Send(ConnectionId connection, const SharedBytes& bytes) override;
+    // peer is the connection's WsConnection, given to the room logic with it: no lookup per relayed copy.
+    void SendTo(PeerHandle peer, ConnectionId connection, const SharedBytes& bytes) override;
     void Close(ConnectionId connection, std::string_view reason) override;
 
 private:
@@ -88,6 +90,7 @@ private:
     void HandleFrames(const ConnectionPtr& c, uint8_t* data, size_t size, double now);
     void HandleMessage(const ConnectionPtr& c, std::span<const uint8_t> bytes, double now);
     void QueueClose(const ConnectionPtr& c, uint16_t code, std::string_view reason);
+    void Enqueue(WsConnection& c, const SharedBytes& bytes);
     void MarkDirty(const ConnectionPtr& c);
     void FlushAll();
     void FlushOne(const ConnectionPtr& c);

@@ -104,6 +104,9 @@ private:
     std::vector<std::thread> threads_;
     std::unique_ptr<LocalDirectory> localDirectory_;
     std::vector<std::unique_ptr<SharedDirectory>> loopDirectories_;  // one view of it per loop
+    // With Redis and several loops: where the loops find each other's seats (Redis keeps none).
+    std::unique_ptr<LocalDirectory> seatDirectory_;
+    std::vector<std::unique_ptr<SharedDirectory>> seatViews_;
     std::unique_ptr<MetricsHttp> metrics_;
     std::vector<std::unique_ptr<RedisDirectory>> directories_;  // with --directory, one per loop
     // The node id loop i registers in Redis: the process's own with one loop.
@@ -185,10 +188,22 @@ bool WebSocketServer::Impl::Start() {
                 return false;
             }
             loop.Core().SetDirectory(directories_.back().get());
-            if (loops_.size() > 1)
+            if (loops_.size() > 1) {
+                // Redis keeps no seats: the loops register theirs with one another, so a rejoin that
+                // reaches the wrong loop is handed to the one holding its seat.
+                if (!seatDirectory_) {
+                    LocalDirectorySettings seats;
+                    seats.nodeId = settings_.nodeId;
+                    seats.separator = "-";
+                    seatDirectory_ = std::make_unique<LocalDirectory>(seats);
+                }
+                seatViews_.push_back(seatDirectory_->ForLoop(
+                    i, [&loop](std::function<void()> fn) { asio::post(loop.Io(), std::move(fn)); }));
+                loop.Core().SetSeatDirectory(seatViews_.back().get());
                 loop.Core().SetHandOver([this, i](ConnectionId connection, const std::string& node, const std::string& token) {
                     return HandOver(i, connection, node, token);
                 });
+            }
         }
         Log("server: node \"" + settings_.nodeId + "\" shares rooms through " + settings_.directoryUrl + " as " +
             settings_.publicAddress);
@@ -350,10 +365,14 @@ void WebSocketServer::Impl::Shutdown() {
         EventLoop& loop = *loops_[i];
         asio::post(loop.Io(), [&loop, done] {
             loop.Core().SetDirectory(nullptr);
+            loop.Core().SetSeatDirectory(nullptr);
             done->set_value();
         });
     }
-    if (!directories_.empty()) Main().Core().SetDirectory(nullptr);
+    if (!directories_.empty()) {
+        Main().Core().SetDirectory(nullptr);
+        Main().Core().SetSeatDirectory(nullptr);
+    }
     for (std::future<void>& f : released) f.wait_for(std::chrono::seconds(1));
     for (auto& directory : directories_) directory->Stop();
     ServerStats last = Collect();

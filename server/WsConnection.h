@@ -24,7 +24,7 @@
 
 namespace pool::server {
 
-class WsConnection {
+class WsConnection : public std::enable_shared_from_this<WsConnection> {
 public:
     enum class Phase {
         upgrading,  // the HTTP upgrade request is being read
