@@ -19,7 +19,7 @@
 EM_JS(void, pool_unmasked_gl_renderer, (char* out, int size), {
     var gl = typeof GLctx !== 'undefined' ? GLctx : null;
     var info = gl ? gl.getExtension('WEBGL_debug_renderer_info') : null;
-    stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '', out, size);
+    stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "", out, size);
 });
 // clang-format on
 #endif

@@ -50,6 +50,8 @@ GLenum DepthFormatFor(int depthBits, int stencilBits, bool floating, bool gles) 
     if (depthBits == 32 && floating) return GL_DEPTH_COMPONENT32F;
 #if defined(GL_DEPTH_COMPONENT32)
     if (depthBits == 32 && !gles) return GL_DEPTH_COMPONENT32;  // desktop GL only (Mesa's X windows have it)
+#else
+    (void)gles;  // GL ES headers have no 32-bit fixed-point depth
 #endif
     return GL_DEPTH_COMPONENT24;
 }
