@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -96,6 +97,14 @@ public:
     void AddBuffered(BufferedItem item);
     // True when storing this item would add to the buffer rather than replace.
     bool WouldGrow(const BufferedItem& item) const;
+    // The stored replace-latest call of a view and method, found without making an item.
+    struct Stored {
+        std::list<BufferedItem>::iterator it;
+        size_t Bytes() const { return it->bytes->size(); }
+    };
+    std::optional<Stored> FindReplaceable(int32_t viewId, std::string_view method);
+    // Gives that stored call a newer copy (from this owner) and moves it to the end of the buffer.
+    void Replace(Stored stored, int32_t ownerActor, SharedBytes bytes);
     // The creation holding this view id, or nullptr.
     const BufferedItem* FindCreation(int32_t viewId) const;
     bool HasView(int32_t viewId) const { return viewOwner_.count(viewId) != 0; }

@@ -543,9 +543,12 @@ void ServerCore::OnCountEvent(const net::CountEvent& m) {
 }
 
 bool ServerCore::BufferFull(Connection& c, const Room& room, const BufferedItem& item) {
+    return BufferFull(c, room, room.WouldGrow(item), room.GrowthInBytes(item));
+}
+
+bool ServerCore::BufferFull(Connection& c, const Room& room, bool grows, int64_t growth) {
     const char* reason = nullptr;
-    int64_t growth = room.GrowthInBytes(item);
-    if (room.WouldGrow(item) && room.BufferSize() >= limits_.maxBufferedPerRoom) reason = "room buffer full";
+    if (grows && room.BufferSize() >= limits_.maxBufferedPerRoom) reason = "room buffer full";
     else if (growth > 0 && room.BufferedBytes() + size_t(growth) > limits_.maxBufferedBytesPerRoom)
         reason = "room buffer over its byte limit";
     else if (growth > 0 && bufferedBytesTotal_ + size_t(growth) > limits_.maxBufferedBytesTotal)
@@ -563,9 +566,16 @@ bool ServerCore::OnRpc(Connection& c, const net::RpcInPlace& m) {
     net::EncodeRpcDelivered(c.actor, m.forwarded, *encoded);
     SharedBytes bytes = std::move(encoded);
     if (buffered) {
-        BufferedItem item{BufferedItem::Kind::call, c.actor, m.viewId, std::string(m.method), {}, m.replaceLatest, bytes};
-        if (BufferFull(c, *room, item)) return false;
-        room->AddBuffered(std::move(item));
+        // A setter sent again replaces its stored copy: found once, no item made.
+        std::optional<Room::Stored> stored = m.replaceLatest ? room->FindReplaceable(m.viewId, m.method) : std::nullopt;
+        if (stored) {
+            if (BufferFull(c, *room, false, int64_t(bytes->size()) - int64_t(stored->Bytes()))) return false;
+            room->Replace(*stored, c.actor, bytes);
+        } else {
+            BufferedItem item{BufferedItem::Kind::call, c.actor, m.viewId, std::string(m.method), {}, m.replaceLatest, bytes};
+            if (BufferFull(c, *room, item)) return false;
+            room->AddBuffered(std::move(item));
+        }
     }
     // A stored call reaches a seat away through the replay when it rejoins; a live one is kept for it.
     Keep keep = buffered ? Keep::no : Keep::yes;

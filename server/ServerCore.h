@@ -210,6 +210,8 @@ private:
     // Gives up the seats whose grace ran out or whose kept traffic overflowed.
     void DropExpiredSeats();
     bool BufferFull(Connection& c, const Room& room, const BufferedItem& item);
+    // The same for a change of the stored bytes by growth; grows: one more item.
+    bool BufferFull(Connection& c, const Room& room, bool grows, int64_t growth);
     Room* RoomOf(const Connection& c);
     std::string LobbyKeyFor(const Connection& c) const;
     SharedBytes Share(const net::Message& message);

@@ -662,6 +662,22 @@ TEST_F(ServerCoreTest, ReplaceLatestCallsStayWithinTheByteCap) {
             1, net::Encode(net::SendRpc{1, "Set_RPC", {RpcArg{big + std::to_string(i)}}, RpcTarget::allBuffered, 0, true}),
             0));
     EXPECT_LT(capped.BufferedBytesTotal(), 1100u);
+
+    // A replacement that grows the stored bytes past the cap is refused like any stored call.
+    limits.maxBufferedBytesPerRoom = 1500;
+    RecordingOutbox box2;
+    ServerCore tight(box2, limits);
+    tight.OnConnected(1, "127.0.0.1", 0);
+    tight.OnMessage(1, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+    tight.OnMessage(1, net::Encode(net::CreateRoom{"R", {2, true, true, false}}), 0);
+    auto setter = [](std::string value) {
+        return net::Encode(net::SendRpc{1, "Set_RPC", {RpcArg{std::move(value)}}, RpcTarget::allBuffered, 0, true});
+    };
+    ASSERT_TRUE(tight.OnMessage(1, net::Encode(net::SendRpc{2, "Other_RPC", {RpcArg{big}}, RpcTarget::allBuffered, 0, false}), 0));
+    ASSERT_TRUE(tight.OnMessage(1, setter("small"), 0));
+    ASSERT_TRUE(tight.OnMessage(1, setter("other"), 0)) << "a replacement of the same size fits";
+    EXPECT_FALSE(tight.OnMessage(1, setter(big), 0));
+    EXPECT_EQ(box2.closed[1], "room buffer over its byte limit");
 }
 
 TEST_F(ServerCoreTest, EveryRoomHoldsAtMostWhatARoomJoinedNoticeCanList) {
