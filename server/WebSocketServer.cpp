@@ -15,6 +15,7 @@
 #include "common/Log.h"
 #include "server/AddressLimit.h"
 #include "server/EventLoop.h"
+#include "server/FallbackDirectory.h"
 #include "server/LocalDirectory.h"
 #include "server/Metrics.h"
 #include "server/MetricsHttp.h"
@@ -104,9 +105,11 @@ private:
     std::vector<std::thread> threads_;
     std::unique_ptr<LocalDirectory> localDirectory_;
     std::vector<std::unique_ptr<SharedDirectory>> loopDirectories_;  // one view of it per loop
-    // With Redis and several loops: where the loops find each other's seats (Redis keeps none).
-    std::unique_ptr<LocalDirectory> seatDirectory_;
-    std::vector<std::unique_ptr<SharedDirectory>> seatViews_;
+    // With Redis and several loops: the loops' own directory beside Redis (seats, and rooms
+    // while Redis is away), its view per loop and the two combined per loop.
+    std::unique_ptr<LocalDirectory> processDirectory_;
+    std::vector<std::unique_ptr<SharedDirectory>> processViews_;
+    std::vector<std::unique_ptr<FallbackDirectory>> fallbacks_;
     std::unique_ptr<MetricsHttp> metrics_;
     std::vector<std::unique_ptr<RedisDirectory>> directories_;  // with --directory, one per loop
     // The node id loop i registers in Redis: the process's own with one loop.
@@ -187,23 +190,27 @@ bool WebSocketServer::Impl::Start() {
                 LogError("server: room directory: " + error);
                 return false;
             }
-            loop.Core().SetDirectory(directories_.back().get());
-            if (loops_.size() > 1) {
-                // Redis keeps no seats: the loops register theirs with one another, so a rejoin that
-                // reaches the wrong loop is handed to the one holding its seat.
-                if (!seatDirectory_) {
-                    LocalDirectorySettings seats;
-                    seats.nodeId = settings_.nodeId;
-                    seats.separator = "-";
-                    seatDirectory_ = std::make_unique<LocalDirectory>(seats);
-                }
-                seatViews_.push_back(seatDirectory_->ForLoop(
-                    i, [&loop](std::function<void()> fn) { asio::post(loop.Io(), std::move(fn)); }));
-                loop.Core().SetSeatDirectory(seatViews_.back().get());
-                loop.Core().SetHandOver([this, i](ConnectionId connection, const std::string& node, const std::string& token) {
-                    return HandOver(i, connection, node, token);
-                });
+            if (loops_.size() == 1) {
+                loop.Core().SetDirectory(directories_.back().get());
+                continue;
             }
+            // The loops also keep a directory of their own (same node names): Redis keeps no
+            // seats, so a rejoin that reaches the wrong loop finds the loop holding its seat there,
+            // and while Redis is away random joins still meet across the loops of this process.
+            if (!processDirectory_) {
+                LocalDirectorySettings process;
+                process.nodeId = settings_.nodeId;
+                process.separator = "-";
+                process.publicAddress = settings_.publicAddress;
+                processDirectory_ = std::make_unique<LocalDirectory>(process);
+            }
+            processViews_.push_back(processDirectory_->ForLoop(
+                i, [&loop](std::function<void()> fn) { asio::post(loop.Io(), std::move(fn)); }));
+            fallbacks_.push_back(std::make_unique<FallbackDirectory>(*directories_.back(), *processViews_.back()));
+            loop.Core().SetDirectory(fallbacks_.back().get());
+            loop.Core().SetHandOver([this, i](ConnectionId connection, const std::string& node, const std::string& token) {
+                return HandOver(i, connection, node, token);
+            });
         }
         Log("server: node \"" + settings_.nodeId + "\" shares rooms through " + settings_.directoryUrl + " as " +
             settings_.publicAddress);
@@ -365,14 +372,10 @@ void WebSocketServer::Impl::Shutdown() {
         EventLoop& loop = *loops_[i];
         asio::post(loop.Io(), [&loop, done] {
             loop.Core().SetDirectory(nullptr);
-            loop.Core().SetSeatDirectory(nullptr);
             done->set_value();
         });
     }
-    if (!directories_.empty()) {
-        Main().Core().SetDirectory(nullptr);
-        Main().Core().SetSeatDirectory(nullptr);
-    }
+    if (!directories_.empty()) Main().Core().SetDirectory(nullptr);
     for (std::future<void>& f : released) f.wait_for(std::chrono::seconds(1));
     for (auto& directory : directories_) directory->Stop();
     ServerStats last = Collect();

@@ -128,6 +128,23 @@ TEST_F(NodesTest, PairOnTwoLoopsOfOneNodeMeetsWithoutAReconnect) {
     EXPECT_EQ(annConnects, 1);
 }
 
+TEST_F(NodesTest, TwoLoopsOfANodeThatLostRedisStillMeet) {
+    server::ServerSettings settings = LoopbackServer::TestSettings();
+    settings.port = uint16_t(server::FreePort());
+    settings.directoryUrl = "redis://127.0.0.1:" + std::to_string(redis->Port());
+    settings.nodeId = "twin";
+    settings.publicAddress = "127.0.0.1:" + std::to_string(settings.port);
+    settings.threads = 2;
+    nodes.push_back(std::make_unique<LoopbackServer>(settings));
+    redis->Kill();
+    Player& local = Connect(4, "Local");      // loop 0
+    Player& partner = Connect(4, "Partner");  // loop 1
+    EXPECT_FALSE(Match(local, "Local' Game"));
+    EXPECT_TRUE(Match(partner, "Partner' Game")) << "the node's own loops match while Redis is away";
+    EXPECT_EQ(partner.client->RoomName(), "Local' Game");
+    EXPECT_TRUE(PumpUntil([&] { return local.sink.Has("entered 2"); }));
+}
+
 TEST_F(NodesTest, OldestOpenRoomAnywhereIsJoinedFirst) {
     Player& first = Connect(2, "First");
     Host(first, "First' Game");
