@@ -78,7 +78,13 @@ int main(int argc, char** argv) {
         else if (arg == "--stats-interval") settings.statsLogIntervalSeconds = n;
         else if (arg == "--exit-when-idle") settings.exitWhenIdleSeconds = n;
         else if (arg == "--metrics-port" && n <= 65535) settings.metricsPort = static_cast<int>(n);
-        else if (arg == "--threads" && n >= 1 && n <= 1024) settings.threads = static_cast<int>(n);
+        else if (arg == "--threads") {
+            if (n < 1 || n > 1024) {
+                std::cerr << "pool-server: --threads must be 1 to 1024\n";
+                return 2;
+            }
+            settings.threads = static_cast<int>(n);
+        }
         else if (arg == "--rejoin-grace") settings.limits.rejoinGraceSeconds = n;
         else if (arg == "--max-buffered-bytes") settings.limits.maxBufferedBytesPerRoom = static_cast<size_t>(n);
         else if (arg == "--max-server-buffered-bytes") settings.limits.maxBufferedBytesTotal = static_cast<size_t>(n);
