@@ -184,6 +184,7 @@ bool ServerCore::Handle(Connection& c, net::Message& message) {
         return net::ReadSyncInPlace(again, sync) ? OnSync(c, sync) : Fail(c, "malformed message: sync");
     }
     if (auto* m = std::get_if<net::Rejoin>(&message)) return OnRejoin(c, *m);
+    if (auto* m = std::get_if<net::SetRoomOpen>(&message)) return OnSetRoomOpen(c, *m);
     if (auto* m = std::get_if<net::CountEvent>(&message)) {
         OnCountEvent(*m);
         return true;
@@ -240,6 +241,16 @@ void ServerCore::CountPlayer(const std::string& gameVersion, int32_t delta) {
 
 bool ServerCore::TryHandOver(ConnectionId id, const std::string& node, const std::string& token) {
     return handOver_ && handOver_(id, node, token);
+}
+
+bool ServerCore::OnSetRoomOpen(Connection& c, const net::SetRoomOpen& m) {
+    Room* room = RoomOf(c);
+    if (room == nullptr) return Fail(c, "room opened or closed outside a room");
+    if (c.actor != room->MasterActor()) return Fail(c, "only the room's master may open or close it");
+    room->SetOpen(m.open);
+    // A closed room has no seat for anyone, so the shared directory lists it no longer.
+    PublishSeats(*room);
+    return true;
 }
 
 void ServerCore::PublishSeats(const Room& room) {
@@ -306,8 +317,8 @@ void ServerCore::ClaimFor(Connection& c, const std::string& token) {
             TryHandOver(id, claim.node, token))
             return;
         auto room = claim.accepted ? rooms_.find(claim.roomId) : rooms_.end();
-        if (room == rooms_.end() || room->second->IsFull()) {
-            std::string reason = claim.accepted ? "the reserved room is gone or full" : claim.reason;
+        if (room == rooms_.end() || !room->second->TakesReservedJoin()) {
+            std::string reason = claim.accepted ? "the reserved room is gone, full or closed" : claim.reason;
             Log("server: connection " + std::to_string(joiner.id) + " from " + joiner.address +
                 ": reservation refused: " + reason);
             ++stats_.rejectsByReason["reservation refused"];

@@ -189,6 +189,8 @@ private:
     // True when the hand-over took the connection (it may be forgotten already).
     bool TryHandOver(ConnectionId id, const std::string& node, const std::string& token);
     void CountPlayer(const std::string& gameVersion, int32_t delta);
+    // The master opens or closes its room to random and reserved joins.
+    bool OnSetRoomOpen(Connection& c, const net::SetRoomOpen& m);
     // Tells the directory how many seats a random joiner may still take in the room.
     void PublishSeats(const Room& room);
     bool OnCreateRoom(Connection& c, const net::CreateRoom& m);
