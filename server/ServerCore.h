@@ -132,6 +132,9 @@ public:
     int32_t PlayersOnMaster(const std::string& gameVersion) const;
     // Random, chosen when the core is made; sent in every welcome.
     const std::string& InstanceId() const { return instanceId_; }
+    // The event loops of one process share one instance id (the first loop's),
+    // so a client reconnecting to another loop does not take it for a restart.
+    void SetInstanceId(std::string id) { instanceId_ = std::move(id); }
     // Stored bytes in all rooms.
     size_t BufferedBytesTotal() const { return bufferedBytesTotal_; }
 

@@ -42,10 +42,11 @@ protected:
         }
     }
 
-    // Connects to a node and joins the lobby.
-    Player& Connect(int node, const std::string& name) {
+    // Connects to a node and joins the lobby; connects counts the client's connection attempts.
+    Player& Connect(int node, const std::string& name, int* connects = nullptr) {
         ClientSettings settings;
         settings.port = nodes[size_t(node - 1)]->Port();
+        if (connects != nullptr) settings.beforeConnect = [connects] { ++*connects; };
         auto p = std::make_unique<Player>();
         p->client = CreateNetworkClient(settings);
         p->client->SetSink(&p->sink);
@@ -104,6 +105,44 @@ TEST_F(NodesTest, PairOnDifferentNodesMeetsInOneRoomAndPlays) {
     ASSERT_TRUE(PumpUntil([&] { return ann.sink.Has("entered 2"); }));
     bob.client->SendRpc(5, "Hello_RPC", {platform::RpcArg{int32_t(7)}}, {platform::RpcTarget::others});
     EXPECT_TRUE(PumpUntil([&] { return ann.sink.Has("rpc Hello_RPC from 2"); }));
+}
+
+TEST_F(NodesTest, PairOnTwoLoopsOfOneNodeMeetsWithoutAReconnect) {
+    server::ServerSettings settings = LoopbackServer::TestSettings();
+    settings.port = uint16_t(server::FreePort());
+    settings.directoryUrl = "redis://127.0.0.1:" + std::to_string(redis->Port());
+    settings.nodeId = "twin";  // its loops register as "twin-0" and "twin-1"
+    settings.publicAddress = "127.0.0.1:" + std::to_string(settings.port);
+    settings.threads = 2;
+    nodes.push_back(std::make_unique<LoopbackServer>(settings));
+    int annConnects = 0, bobConnects = 0;
+    Player& ann = Connect(4, "Ann", &annConnects);  // the node's loop 0
+    Player& bob = Connect(4, "Bob", &bobConnects);  // its loop 1
+    EXPECT_FALSE(Match(ann, "Ann' Game"));
+    EXPECT_TRUE(Match(bob, "Bob' Game"));
+    EXPECT_EQ(bob.client->RoomName(), "Ann' Game");
+    EXPECT_EQ(bobConnects, 1) << "the seat on the sibling loop is reached in the process, not by a go to node";
+    ASSERT_TRUE(PumpUntil([&] { return ann.sink.Has("entered 2"); }));
+    bob.client->SendRpc(5, "Hello_RPC", {platform::RpcArg{int32_t(7)}}, {platform::RpcTarget::others});
+    EXPECT_TRUE(PumpUntil([&] { return ann.sink.Has("rpc Hello_RPC from 2"); }));
+    EXPECT_EQ(annConnects, 1);
+}
+
+TEST_F(NodesTest, TwoLoopsOfANodeThatLostRedisStillMeet) {
+    server::ServerSettings settings = LoopbackServer::TestSettings();
+    settings.port = uint16_t(server::FreePort());
+    settings.directoryUrl = "redis://127.0.0.1:" + std::to_string(redis->Port());
+    settings.nodeId = "twin";
+    settings.publicAddress = "127.0.0.1:" + std::to_string(settings.port);
+    settings.threads = 2;
+    nodes.push_back(std::make_unique<LoopbackServer>(settings));
+    redis->Kill();
+    Player& local = Connect(4, "Local");      // loop 0
+    Player& partner = Connect(4, "Partner");  // loop 1
+    EXPECT_FALSE(Match(local, "Local' Game"));
+    EXPECT_TRUE(Match(partner, "Partner' Game")) << "the node's own loops match while Redis is away";
+    EXPECT_EQ(partner.client->RoomName(), "Local' Game");
+    EXPECT_TRUE(PumpUntil([&] { return local.sink.Has("entered 2"); }));
 }
 
 TEST_F(NodesTest, OldestOpenRoomAnywhereIsJoinedFirst) {
