@@ -14,6 +14,7 @@
 #include "backends/net/NetworkClient.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/RecordingSink.h"
+#include "tests/net/ServiceLoop.h"
 #include "tests/server/RedisProcess.h"
 
 namespace pool::net {
@@ -47,17 +48,7 @@ protected:
         ClientSettings settings;
         settings.port = nodes[size_t(node - 1)]->Port();
         if (connects != nullptr) settings.beforeConnect = [connects] { ++*connects; };
-        auto p = std::make_unique<Player>();
-        p->client = CreateNetworkClient(settings);
-        p->client->SetSink(&p->sink);
-        p->client->SetLocalPlayerName(name);
-        Player& ref = *p;
-        players.push_back(std::move(p));
-        EXPECT_TRUE(ref.client->ConnectUsingSettings("1.0"));
-        EXPECT_TRUE(PumpUntil([&] { return ref.sink.Has("connectedToMaster"); }));
-        ref.client->JoinLobby(&kLobby);
-        EXPECT_TRUE(PumpUntil([&] { return ref.client->State() == platform::ClientState::joinedLobby; }));
-        return ref;
+        return ConnectToLobby<Player>(players, settings, name, kLobby, 8.0);
     }
     // Random join, or a two-player room of its own when none is open: true when it joined someone's room.
     bool Match(Player& p, const std::string& roomName) {
@@ -77,13 +68,7 @@ protected:
         Pump(0.1);
     }
     bool PumpUntil(const std::function<bool()>& done, double seconds = 8.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (auto& p : players) p->client->Service();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return false;
+        return ServiceUntil(players, done, seconds);
     }
     void Pump(double seconds) { PumpUntil([] { return false; }, seconds); }
 

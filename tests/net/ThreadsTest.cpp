@@ -15,6 +15,7 @@
 #include "backends/net/NetworkClient.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/RecordingSink.h"
+#include "tests/net/ServiceLoop.h"
 
 namespace pool::net {
 namespace {
@@ -38,17 +39,7 @@ protected:
     Player& Connect(const std::string& name) {
         ClientSettings settings;
         settings.port = server.Port();
-        auto p = std::make_unique<Player>();
-        p->client = CreateNetworkClient(settings);
-        p->client->SetSink(&p->sink);
-        p->client->SetLocalPlayerName(name);
-        Player& ref = *p;
-        players.push_back(std::move(p));
-        EXPECT_TRUE(ref.client->ConnectUsingSettings("1.0"));
-        EXPECT_TRUE(PumpUntil([&] { return ref.sink.Has("connectedToMaster"); }));
-        ref.client->JoinLobby(&kLobby);
-        EXPECT_TRUE(PumpUntil([&] { return ref.client->State() == platform::ClientState::joinedLobby; }));
-        return ref;
+        return ConnectToLobby<Player>(players, settings, name, kLobby, 8.0);
     }
     void Host(Player& p, const std::string& roomName) {
         p.client->CreateRoom(roomName, {2, true, true, true});
@@ -61,13 +52,7 @@ protected:
         return p.sink.Has("joinedRoom");
     }
     bool PumpUntil(const std::function<bool()>& done, double seconds = 8.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (auto& p : players) p->client->Service();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return false;
+        return ServiceUntil(players, done, seconds);
     }
 
     LoopbackServer server{TwoLoops()};
