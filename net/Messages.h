@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -30,6 +31,7 @@ enum class OpCode : uint8_t {
     rejoin = 12,
     joinReservedRoom = 13,
     countEvent = 14,
+    setRoomOpen = 15,
 
     welcome = 64,
     playersOnMaster = 65,
@@ -98,6 +100,8 @@ using SeatToken = std::array<uint8_t, kSeatTokenBytes>;
 struct Rejoin { SeatToken token{}; };
 // Counts a named event in the server's statistics.
 struct CountEvent { std::string name; };
+// The room's master opens or closes its room to joiners (random and reserved joins).
+struct SetRoomOpen { bool open = true; };
 
 // Server to client.
 struct Welcome {
@@ -175,7 +179,7 @@ using Message = std::variant<Hello, SetPlayerName, JoinLobby, JoinRandomRoom, Cr
                              RoomJoined, JoinRandomFailed, CreateRoomFailed, RoomLeft, PlayerEntered, PlayerLeft,
                              RpcDelivered, InstantiateDelivered, DestroyDelivered, SyncDelivered, Kicked, StatsReport,
                              Rejoin, CountEvent, SeatTokenIssued, PlayerAway, PlayerBack, RejoinFailed,
-                             GoToNode, JoinReservedRoom>;
+                             GoToNode, JoinReservedRoom, SetRoomOpen>;
 
 // Error codes of the join-random and create-room failures.
 inline constexpr int16_t kNoMatchFound = 32760;
@@ -200,5 +204,28 @@ struct DecodeResult {
 // Decodes one whole message; trailing bytes, unknown codes and out-of-bound
 // lengths or enum values fail with a reason.
 DecodeResult Decode(std::span<const uint8_t> bytes);
+
+// Room traffic read in place, for the server's relay, which forwards what it
+// received behind the sender it stamps instead of decoding and encoding it
+// again. Each reader accepts exactly what Decode accepts for that message and
+// copies nothing; on false, Decode gives the reason.
+struct RpcInPlace {
+    int32_t viewId = 0;
+    std::string_view method;  // points into the message
+    platform::RpcTarget target = platform::RpcTarget::all;
+    int32_t targetActor = 0;
+    bool replaceLatest = false;
+    std::span<const uint8_t> forwarded;  // view id, method and arguments: what the delivered call carries
+};
+bool ReadRpcInPlace(std::span<const uint8_t> bytes, RpcInPlace& out);
+// Appends the delivered call: the same bytes as Encode(RpcDelivered{sender, view, method, args}).
+void EncodeRpcDelivered(int32_t sender, std::span<const uint8_t> forwarded, std::vector<uint8_t>& out);
+struct SyncInPlace {
+    int32_t viewId = 0;
+    std::span<const uint8_t> forwarded;  // view id and state
+};
+bool ReadSyncInPlace(std::span<const uint8_t> bytes, SyncInPlace& out);
+// Appends the delivered sync: the same bytes as Encode(SyncDelivered{sender, view, state}).
+void EncodeSyncDelivered(int32_t sender, std::span<const uint8_t> forwarded, std::vector<uint8_t>& out);
 
 }  // namespace pool::net

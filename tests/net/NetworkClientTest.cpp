@@ -13,6 +13,7 @@
 
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/RecordingSink.h"
+#include "tests/net/ServiceLoop.h"
 
 namespace pool::net {
 namespace {
@@ -40,14 +41,7 @@ protected:
     }
     // Services every live player until the condition holds; false after the time-out.
     bool PumpUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (Player* p : players)
-                if (p->client) p->client->Service();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return false;
+        return ServiceUntil(players, done, seconds);
     }
     void Pump(double seconds) { PumpUntil([] { return false; }, seconds); }
     // Connects, joins the lobby and takes a random room, creating "<name>' Game" when none is free.
@@ -286,6 +280,7 @@ TEST_F(NetworkClientTest, WhatTheServerWouldCutItOffForIsRefusedLocallyAndKeepsT
     b->client->SendRpc(1, std::string(65, 'M'), {}, {RpcTarget::all});
     b->client->SendRpc(1, "TooMany_RPC", std::vector<RpcArg>(17, RpcArg{true}), {RpcTarget::all});
     b->client->SendRpc(1, "TooLong_RPC", {RpcArg{std::string(1025, 'x')}}, {RpcTarget::all});
+    b->client->SetRoomOpen(false);  // only the master may
     EXPECT_TRUE(b->sink.events.back() == "joinedRoom");
     a->client->Destroy(5);
     ASSERT_TRUE(PumpUntil([&] { return b->sink.Has("destroy 5"); }));
