@@ -20,7 +20,7 @@ constexpr float kCushion = 0.3f;     // world units
 constexpr float kRail = 1.0f;        // world units
 
 void Box(DrawList& list, Vector3 centre, Vector3 size, platform::Material material) {
-    list.meshes.push_back({MeshKind::box, Matrix4::TRS(centre, Quaternion::Identity(), size), material});
+    list.meshes.push_back({MeshKind::box, Matrix4::TRS(centre, Quaternion::Identity(), size), material, true});
 }
 
 void Disc(DrawList& list, Vector3 centre, float diameter, Color color) {
@@ -28,7 +28,7 @@ void Disc(DrawList& list, Vector3 centre, float diameter, Color color) {
     m.color = color;
     m.unlit = true;
     list.meshes.push_back(
-        {MeshKind::disc, Matrix4::TRS(centre, Quaternion::Identity(), {diameter, 1, diameter}), m});
+        {MeshKind::disc, Matrix4::TRS(centre, Quaternion::Identity(), {diameter, 1, diameter}), m, true});
 }
 
 UiDraw Quad(float x, float y, float w, float h, Color color, float radius = 0, platform::TextureId texture = 0) {

@@ -2,7 +2,8 @@
 // A showcase frame built straight from the generated assets: a full table
 // (cloth, rails, cushions, six pockets, the rack, the cue ball, the cue and an
 // aim line) under a HUD strip (two player panels with a turn ring, a power
-// slider, buttons and text). Used to look at and measure the renderer.
+// slider, buttons and text). Used to look at and measure the renderer. The
+// table's body is marked still, as the game's table is.
 #include "assets/AssetLibrary.h"
 #include "common/Color.h"
 #include "platform/Renderer.h"

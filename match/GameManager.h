@@ -53,8 +53,8 @@ public:
     void SetPlayerHasTurn(int32_t playerId);
     void EndGame();
     void KickAllPlayers();
-    // The watchdog's switch to the computer match: leaves the room, which closes
-    // it to joiners, and nothing starts here any more.
+    // The watchdog's switch to the computer match, once its notice has run out
+    // with nobody else in the room: leaves the room, and nothing starts here any more.
     void LeaveForComputerMatch();
     // The leave control: leaves the room and loads "Lobby" at once; nothing is refunded.
     void LeaveGame();

@@ -1,5 +1,6 @@
 #include "match/PlayersOnline.h"
 
+#include "common/Log.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -11,13 +12,15 @@
 namespace pool {
 
 void PlayersOnline::Update() {
+    if (switching_) {
+        FollowSwitch();
+        return;
+    }
     if (!waitForPlayers) return;
     currentTime += engine().Time().deltaTime;
     if (currentTime < time) return;
     playersOnline = CountPlayersOnline();
-    GameManager* gm = scene().FindFirst<GameManager>();
-    bool started = gm && gm->gameStarted;
-    if (playersOnline == 1 && !started) LoadAiScene();
+    if (playersOnline == 1 && !MatchStarted()) LoadAiScene();
     currentTime = 0.0f;
     waitForPlayers = false;
 }
@@ -28,22 +31,46 @@ int32_t PlayersOnline::CountPlayersOnline() {
     return client ? client->CountOfPlayersOnMaster() : 0;
 }
 
+bool PlayersOnline::MatchStarted() {
+    GameManager* gm = scene().FindFirst<GameManager>();
+    return gm && gm->gameStarted;
+}
+
 void PlayersOnline::LoadAiScene() {
-    // The room closes before the notice: left while its host is still alone in
-    // it, it goes, so nobody joins during the notice, pays an entry fee and is
-    // then handed a "Player left" win by a host on its way to the computer.
+    // The room closes before the notice shows: nobody who looks for a match
+    // from now on finds it, pays an entry fee and is then left by a host on
+    // its way to the computer. A joiner the server let in before the close is
+    // already on its way here, and the match it starts calls the switch off.
+    platform::MultiplayerClient* client = engine().Network().Client();
+    if (client && client->InRoom()) client->SetRoomOpen(false);
+    if (ui) ui->text = kNotice;
+    waitForPlayers = false;
+    switching_ = true;
+    noticeLeft_ = kNoticeDuration;
+}
+
+void PlayersOnline::FollowSwitch() {
+    if (MatchStarted()) {
+        switching_ = false;
+        if (ui && ui->text == kNotice) ui->text.clear();
+        Log("watchdog: a player joined before the room closed; the match goes on");
+        return;
+    }
+    noticeLeft_ -= engine().Time().deltaTime;
+    if (noticeLeft_ > 0.0f) return;
+    // Someone came in just before the close and the match is still starting: it will call the switch off.
+    platform::MultiplayerClient* client = engine().Network().Client();
+    if (client && client->InRoom() && client->RoomPlayerCount() > 1) return;
+    switching_ = false;
     if (GameManager* gm = scene().FindFirst<GameManager>()) {
         gm->LeaveForComputerMatch();
-    } else if (platform::MultiplayerClient* client = engine().Network().Client(); client && client->InRoom()) {
+    } else if (client && client->InRoom()) {
         client->LeaveRoom();
     }
-    if (ui) ui->text = kNotice;
-    After(kNoticeDuration, [this] {
-        if (LevelManager* levels = scene().FindFirst<LevelManager>())
-            levels->LoadLevel("AI");
-        else
-            engine().Scenes().LoadScene("AI");
-    });
+    if (LevelManager* levels = scene().FindFirst<LevelManager>())
+        levels->LoadLevel("AI");
+    else
+        engine().Scenes().LoadScene("AI");
 }
 
 }  // namespace pool

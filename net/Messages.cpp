@@ -47,6 +47,7 @@ POOL_NET_CODE(PlayerBack, playerBack)
 POOL_NET_CODE(RejoinFailed, rejoinFailed)
 POOL_NET_CODE(GoToNode, goToNode)
 POOL_NET_CODE(JoinReservedRoom, joinReservedRoom)
+POOL_NET_CODE(SetRoomOpen, setRoomOpen)
 #undef POOL_NET_CODE
 
 void WriteArgs(WireWriter& w, const std::vector<RpcArg>& args) {
@@ -267,6 +268,7 @@ void Write(WireWriter& w, const GoToNode& m) {
     w.String(m.reservation);
 }
 void Write(WireWriter& w, const JoinReservedRoom& m) { w.String(m.reservation); }
+void Write(WireWriter& w, const SetRoomOpen& m) { w.Bool(m.open); }
 
 // Payload readers, one per message type.
 bool Read(WireReader& r, Hello& m) {
@@ -343,6 +345,7 @@ bool Read(WireReader& r, GoToNode& m) {
     return r.String(m.address, kMaxNameBytes, "node address") && r.String(m.reservation, kMaxNameBytes, "reservation");
 }
 bool Read(WireReader& r, JoinReservedRoom& m) { return r.String(m.reservation, kMaxNameBytes, "reservation"); }
+bool Read(WireReader& r, SetRoomOpen& m) { return r.Bool(m.open); }
 
 template <class T>
 DecodeResult DecodeAs(WireReader& r) {

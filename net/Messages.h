@@ -30,6 +30,7 @@ enum class OpCode : uint8_t {
     rejoin = 12,
     joinReservedRoom = 13,
     countEvent = 14,
+    setRoomOpen = 15,
 
     welcome = 64,
     playersOnMaster = 65,
@@ -98,6 +99,8 @@ using SeatToken = std::array<uint8_t, kSeatTokenBytes>;
 struct Rejoin { SeatToken token{}; };
 // Counts a named event in the server's statistics.
 struct CountEvent { std::string name; };
+// The room's master opens or closes its room to joiners (random and reserved joins).
+struct SetRoomOpen { bool open = true; };
 
 // Server to client.
 struct Welcome {
@@ -175,7 +178,7 @@ using Message = std::variant<Hello, SetPlayerName, JoinLobby, JoinRandomRoom, Cr
                              RoomJoined, JoinRandomFailed, CreateRoomFailed, RoomLeft, PlayerEntered, PlayerLeft,
                              RpcDelivered, InstantiateDelivered, DestroyDelivered, SyncDelivered, Kicked, StatsReport,
                              Rejoin, CountEvent, SeatTokenIssued, PlayerAway, PlayerBack, RejoinFailed,
-                             GoToNode, JoinReservedRoom>;
+                             GoToNode, JoinReservedRoom, SetRoomOpen>;
 
 // Error codes of the join-random and create-room failures.
 inline constexpr int16_t kNoMatchFound = 32760;

@@ -86,6 +86,10 @@ public:
     virtual int32_t RoomPlayerCount() const = 0;
     virtual int32_t LocalActorNumber() const = 0;
     virtual bool IsMasterClient() const = 0;
+    // The room's master closes the room to joiners (random and reserved joins
+    // find it no more) or opens it again; held seats can still be taken back.
+    // Ignored, with a log line, outside a room or from another actor.
+    virtual void SetRoomOpen(bool open) = 0;
 
     // Holds back dispatch of incoming traffic (the networked scene load).
     virtual void SetDispatchHeld(bool held) = 0;

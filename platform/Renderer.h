@@ -32,18 +32,26 @@ struct Material {
 // the x-z plane facing +y, a disc of diameter 1 in the x-z plane facing +y.
 enum class MeshKind { sphere, box, quad, disc };
 
+// `still`: part of the still layer, what does not move while the camera stands
+// still (the table's cloth, cushions, rails, pockets, markings). A renderer may
+// draw the still layer once, keep it, and draw only the rest each frame; it
+// draws it again whenever the camera, the screen or any still draw changes.
+// Translucent meshes are drawn with the moving parts whatever their flag.
 struct MeshDraw {
     MeshKind mesh = MeshKind::box;
     Matrix4 model;
     Material material;
+    bool still = false;
 };
 
-// A textured world quad (x-z plane facing +y), drawn after meshes in sort order.
+// A textured world quad (x-z plane facing +y), drawn after meshes in sort
+// order. Still sprites (see MeshDraw) lie beneath every sprite that is not.
 struct SpriteDraw {
     Matrix4 model;
     TextureId texture = 0;
     Color color = Color::White();
     int sortOrder = 0;
+    bool still = false;
 };
 
 // A ribbon through world points, facing the camera (+y), `width` world units wide.

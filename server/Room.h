@@ -65,6 +65,10 @@ public:
     bool IsFull() const { return options_.maxPlayers > 0 && int32_t(members_.size()) >= options_.maxPlayers; }
     // Open, visible, not full, and someone there to play with (not every seat away): a random join may pick it.
     bool AcceptsRandomJoin() const { return options_.isOpen && options_.isVisible && !IsFull() && AnyoneConnected(); }
+    // Not full and open: a reservation made before the room closed is refused once it has.
+    bool TakesReservedJoin() const { return options_.isOpen && !IsFull(); }
+    // The master closes the room to joiners (and may open it again); a rejoin still takes its held seat.
+    void SetOpen(bool open) { options_.isOpen = open; }
     bool AnyoneConnected() const {
         for (const RoomMember& m : members_)
             if (!m.away) return true;

@@ -83,6 +83,7 @@ bool ServerCore::Handle(Connection& c, net::Message& message) {
     if (auto* m = std::get_if<net::Destroy>(&message)) return OnDestroy(c, *m);
     if (auto* m = std::get_if<net::SendSync>(&message)) return OnSync(c, *m);
     if (auto* m = std::get_if<net::Rejoin>(&message)) return OnRejoin(c, *m);
+    if (auto* m = std::get_if<net::SetRoomOpen>(&message)) return OnSetRoomOpen(c, *m);
     if (auto* m = std::get_if<net::CountEvent>(&message)) {
         OnCountEvent(*m);
         return true;
@@ -121,6 +122,16 @@ void ServerCore::SetDirectory(SharedDirectory* directory) {
             directory_->AddRoom(key, id, 0);
             PublishSeats(room);
         }
+}
+
+bool ServerCore::OnSetRoomOpen(Connection& c, const net::SetRoomOpen& m) {
+    Room* room = RoomOf(c);
+    if (room == nullptr) return Fail(c, "room opened or closed outside a room");
+    if (c.actor != room->MasterActor()) return Fail(c, "only the room's master may open or close it");
+    room->SetOpen(m.open);
+    // A closed room has no seat for anyone, so the shared directory lists it no longer.
+    PublishSeats(*room);
+    return true;
 }
 
 void ServerCore::PublishSeats(const Room& room) {
@@ -175,8 +186,8 @@ bool ServerCore::OnJoinReserved(Connection& c, const net::JoinReservedRoom& m) {
         joiner.awaitingDirectory = false;
         if (joiner.roomId != 0) return;
         auto room = claim.accepted ? rooms_.find(claim.roomId) : rooms_.end();
-        if (room == rooms_.end() || room->second->IsFull()) {
-            std::string reason = claim.accepted ? "the reserved room is gone or full" : claim.reason;
+        if (room == rooms_.end() || !room->second->TakesReservedJoin()) {
+            std::string reason = claim.accepted ? "the reserved room is gone, full or closed" : claim.reason;
             Log("server: connection " + std::to_string(joiner.id) + " from " + joiner.address +
                 ": reservation refused: " + reason);
             ++stats_.rejectsByReason["reservation refused"];

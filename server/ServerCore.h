@@ -124,6 +124,8 @@ private:
     bool OnJoinRandom(Connection& c);
     bool JoinOldestLocalRoom(Connection& c);
     bool OnJoinReserved(Connection& c, const net::JoinReservedRoom& m);
+    // The master opens or closes its room to random and reserved joins.
+    bool OnSetRoomOpen(Connection& c, const net::SetRoomOpen& m);
     // Tells the directory how many seats a random joiner may still take in the room.
     void PublishSeats(const Room& room);
     bool OnCreateRoom(Connection& c, const net::CreateRoom& m);

@@ -83,6 +83,11 @@ EMSCRIPTEN_KEEPALIVE int pool_probe_advert_close(float* out) {
     return 1;
 }
 
+// Frames the game has run since it started (the page's frame rate, read twice).
+EMSCRIPTEN_KEEPALIVE double pool_probe_frames() {
+    return g_engine ? static_cast<double>(g_engine->Stats().frames) : 0.0;
+}
+
 // What the named object's label reads ("" when there is none).
 EMSCRIPTEN_KEEPALIVE const char* pool_probe_label(const char* name) {
     g_answer.clear();

@@ -99,8 +99,54 @@ public:
     }
 };
 
+// A sphere that moves on its own (not static, not kinematic), or null.
+const btSphereShape* MovingSphere(const btCollisionObject* object) {
+    if (object->isStaticOrKinematicObject() || !btRigidBody::upcast(object)) return nullptr;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return nullptr;
+    return static_cast<const btSphereShape*>(shape);
+}
+
+// Takes one contact of two moving spheres back to the moment they touched. A
+// fixed step finds two approaching balls already overlapping by up to a step's
+// travel, and the line of centres there is turned from the one at the touch
+// (by several degrees on a thin cut); the depth would also be pushed apart as
+// added speed, which on a thin cut is more than the cue ball keeps. Going back
+// along the relative velocity to where the centres were one radius sum apart
+// gives the normal, the contact points and a zero depth of that touch, so the
+// solver answers the collision that happened. Pairs that are not approaching,
+// or whose overlap is older than about a step (balls placed into each other),
+// keep what the collision detection found.
+void MeetAtImpact(btManifoldPoint& point, const btRigidBody& a, float radiusA, const btRigidBody& b, float radiusB,
+                  float step) {
+    constexpr float kOldestOverlapInSteps = 1.5f;
+    const btVector3 centreA = a.getWorldTransform().getOrigin();
+    const btVector3 centreB = b.getWorldTransform().getOrigin();
+    const btVector3 apart = centreA - centreB;
+    const btVector3 closing = a.getLinearVelocity() - b.getLinearVelocity();
+    const float along = apart.dot(closing);
+    const float speed2 = closing.length2();
+    const float reach = radiusA + radiusB;
+    if (!(along < 0.0f) || speed2 <= 0.0f) return;
+    // |apart - closing * t| = reach for the t at which the spheres first touched.
+    const float excess = apart.length2() - reach * reach;
+    if (excess >= 0.0f) return;
+    const float back = (along + std::sqrt(along * along - speed2 * excess)) / speed2;
+    if (!(back >= 0.0f) || back > kOldestOverlapInSteps * step) return;
+    btVector3 normal = apart - closing * back;
+    if (normal.length2() <= 0.0f) return;
+    normal.normalize();
+    point.m_normalWorldOnB = normal;
+    point.m_positionWorldOnB = centreB + normal * radiusB;
+    point.m_positionWorldOnA = centreA - normal * radiusA;
+    point.m_localPointA = a.getWorldTransform().invXform(point.m_positionWorldOnA);
+    point.m_localPointB = b.getWorldTransform().invXform(point.m_positionWorldOnB);
+    point.m_distance1 = 0.0f;
+}
+
 // The dynamics world, opened up so predictive (continuous-collision) manifolds
-// can be told apart from real contacts.
+// can be told apart from real contacts, and so contacts between moving spheres
+// are met where they began (MeetAtImpact) before the solver answers them.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -109,6 +155,26 @@ public:
             if (m_predictiveManifolds[i] == manifold) return true;
         }
         return false;
+    }
+
+protected:
+    // Runs between this step's collision detection and its solver.
+    void solveConstraints(btContactSolverInfo& info) override {
+        btDispatcher* dispatcher = getDispatcher();
+        for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+            btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+            const btSphereShape* sphereA = MovingSphere(manifold->getBody0());
+            const btSphereShape* sphereB = MovingSphere(manifold->getBody1());
+            if (!sphereA || !sphereB) continue;
+            const auto* a = btRigidBody::upcast(manifold->getBody0());
+            const auto* b = btRigidBody::upcast(manifold->getBody1());
+            for (int j = 0; j < manifold->getNumContacts(); ++j) {
+                btManifoldPoint& point = manifold->getContactPoint(j);
+                if (point.getDistance() > 0.0f) continue;
+                MeetAtImpact(point, *a, sphereA->getRadius(), *b, sphereB->getRadius(), info.m_timeStep);
+            }
+        }
+        btDiscreteDynamicsWorld::solveConstraints(info);
     }
 };
 

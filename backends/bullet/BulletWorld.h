@@ -14,6 +14,10 @@
 //   notice at the next step; a destroyed collider's pairs end silently.
 // - A kinematic body keeps zero velocity: setting one is ignored until it is
 //   dynamic again. Destroying a body destroys its colliders.
+// - Two moving spheres that a step finds overlapping while they approach are
+//   answered as at the moment they touched: the normal is their line of
+//   centres then and nothing pushes the overlap apart as added speed. Spheres
+//   put into each other are pushed apart as usual.
 #include <memory>
 
 #include "platform/Physics.h"

@@ -197,6 +197,14 @@ public:
     int32_t RoomPlayerCount() const override { return InRoom() ? int32_t(actors_.size()) : 0; }
     int32_t LocalActorNumber() const override { return InRoom() ? localActor_ : 0; }
     bool IsMasterClient() const override { return InRoom() && localActor_ == masterActor_; }
+    void SetRoomOpen(bool open) override {
+        // The server cuts off anyone else who tries.
+        if (!IsMasterClient()) {
+            Log(std::string("net: room ") + (open ? "opening" : "closing") + " dropped: not the room's master");
+            return;
+        }
+        Send(net::SetRoomOpen{open});
+    }
 
     void SetDispatchHeld(bool held) override { held_ = held; }
 
@@ -344,9 +352,12 @@ private:
     void Send(const Message& message) {
         bool roomTraffic = std::holds_alternative<net::SendRpc>(message) ||
                            std::holds_alternative<net::Instantiate>(message) ||
-                           std::holds_alternative<net::Destroy>(message) || std::holds_alternative<net::SendSync>(message);
-        // A counted event is statistics: it may wait for the tick like the game's traffic.
-        bool waitsForTick = roomTraffic || std::holds_alternative<net::CountEvent>(message);
+                           std::holds_alternative<net::Destroy>(message) || std::holds_alternative<net::SendSync>(message) ||
+                           std::holds_alternative<net::SetRoomOpen>(message);
+        // A counted event is statistics: it may wait for the tick like the game's traffic. A room
+        // close goes at once: every moment it waits is one more in which a joiner can still come in.
+        bool waitsForTick = (roomTraffic && !std::holds_alternative<net::SetRoomOpen>(message)) ||
+                            std::holds_alternative<net::CountEvent>(message);
         if (rejoin_ != Rejoin::none && roomTraffic) {
             // The game plays on while the seat is away: what it sends waits for the rejoin (syncs are
             // superseded by the next ones anyway).

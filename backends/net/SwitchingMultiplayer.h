@@ -38,6 +38,7 @@ public:
     int32_t RoomPlayerCount() const override { return active_->RoomPlayerCount(); }
     int32_t LocalActorNumber() const override { return active_->LocalActorNumber(); }
     bool IsMasterClient() const override { return active_->IsMasterClient(); }
+    void SetRoomOpen(bool open) override { active_->SetRoomOpen(open); }
     void SetDispatchHeld(bool held) override;
     void SendRpc(int32_t viewId, std::string_view method, std::vector<platform::RpcArg> args,
                  const platform::RpcSendOptions& options) override {

@@ -59,6 +59,10 @@ public:
     // 1 in a room, 0 outside.
     int32_t LocalActorNumber() const override { return inRoom ? kLocalActor : 0; }
     bool IsMasterClient() const override { return inRoom; }
+    // Nobody else can join an offline room; the flag is kept in the room's options.
+    void SetRoomOpen(bool open) override {
+        if (inRoom) roomOptions.isOpen = open;
+    }
     const platform::RoomOptions& CurrentRoomOptions() const { return roomOptions; }
 
     // While held, queued notices stay queued; the first Service() after release delivers them.

@@ -10,8 +10,34 @@
 #include "backends/sdl/UnitMeshes.h"
 #include "common/Log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// clang-format off
+// A browser names its GL "WebKit WebGL" whatever draws it; the debug extension
+// tells the device (SwiftShader when the browser has no GPU).
+EM_JS(void, pool_unmasked_gl_renderer, (char* out, int size), {
+    var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    var info = gl ? gl.getExtension('WEBGL_debug_renderer_info') : null;
+    stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "", out, size);
+});
+// clang-format on
+#endif
+
 namespace pool::sdl {
 namespace {
+
+// The name of the device that draws: GL's renderer string, or in a browser
+// the one its debug extension unmasks.
+std::string DeviceName() {
+#if defined(__EMSCRIPTEN__)
+    char unmasked[256] = {};
+    pool_unmasked_gl_renderer(unmasked, sizeof unmasked);
+    if (unmasked[0]) return unmasked;
+#endif
+    const GLubyte* name = glGetString(GL_RENDERER);
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
 
 constexpr float kNear = 0.01f;   // world units below the camera
 constexpr float kFar = 1000.0f;  // world units below the camera
@@ -176,18 +202,39 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLubyte* rendererName = glGetString(GL_RENDERER);
-    samples = ChooseMsaaSamples(rendererName ? reinterpret_cast<const char*>(rendererName) : "",
-                                std::getenv("POOL_MSAA_SAMPLES"), maxSamples);
-    // Drawing straight into the window needs the window's depth buffer.
+    std::string device = DeviceName();
+    samples = ChooseMsaaSamples(device, std::getenv("POOL_MSAA_SAMPLES"), maxSamples);
+    // Drawing straight into the window needs the window's depth buffer; the
+    // still layer copies its depth into it, so every target takes its format.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    GLint depthType = GL_NONE, depthBits = 0;
+    GLint depthType = GL_NONE, depthBits = 0, stencilType = GL_NONE, stencilBits = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
                                           &depthType);
     if (depthType != GL_NONE)
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                               &depthBits);
-    windowHasDepth = depthBits >= 16;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &stencilType);
+    if (stencilType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                              &stencilBits);
+    GLint depthComponents = GL_NONE;
+    if (depthType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE,
+                                              &depthComponents);
+    depthFormat = DepthFormatFor(depthBits, stencilBits, depthComponents == GL_FLOAT, gles);
+    windowDepthBits = depthBits;
+    windowStencilBits = stencilBits;
+#if defined(__EMSCRIPTEN__)
+    // Chromium keeps a stencil beside the canvas's depth and says it has none.
+    if (depthBits == 24) depthFormat = GL_DEPTH24_STENCIL8;
+#endif
+    drawToWindow = samples == 0 && depthBits >= 16;
+    const char* keep = std::getenv("POOL_STILL_LAYER");
+    keepStill = !(keep && std::string_view(keep) == "0");
+    Log("renderer: " + device + ", " + std::to_string(samples) + " samples per pixel, " +
+        (drawToWindow ? "straight into the window" : "through an offscreen target") +
+        (keepStill ? ", still layer kept" : ", every part drawn every frame"));
     GLenum glError = glGetError();
     if (glError != GL_NO_ERROR) return fail("GL error during set-up: " + std::to_string(glError));
     return true;
@@ -217,43 +264,14 @@ GlRenderer::~GlRenderer() {
         glDeleteProgram(p->id);
     GLuint textures[3] = {whiteTexture, regularAtlas, boldAtlas};
     glDeleteTextures(3, textures);
-    glDeleteFramebuffers(1, &msaaFbo);
-    glDeleteFramebuffers(1, &resolveFbo);
-    GLuint buffers[3] = {msaaColor, msaaDepth, resolveColor};
-    glDeleteRenderbuffers(3, buffers);
+    target.Destroy();
+    resolved.Destroy();
+    stillTarget.Destroy();
 }
 
-bool GlRenderer::EnsureTarget(int width, int height) {
-    if (width == targetWidth && height == targetHeight && msaaFbo) return true;
-    if (!msaaFbo) {
-        glGenFramebuffers(1, &msaaFbo);
-        glGenFramebuffers(1, &resolveFbo);
-        glGenRenderbuffers(1, &msaaColor);
-        glGenRenderbuffers(1, &msaaDepth);
-        glGenRenderbuffers(1, &resolveColor);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-    ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!ok) {
-        LogError("renderer: the " + std::to_string(width) + "x" + std::to_string(height) +
-                 " render target is incomplete; nothing drawn");
-        return false;
-    }
-    targetWidth = width;
-    targetHeight = height;
-    hasFrame = false;
-    return true;
+void GlRenderer::SetKeepsStillLayer(bool keep) {
+    keepStill = keep;
+    stillLayer.Forget();
 }
 
 platform::TextureId GlRenderer::CreateTexture(const platform::Image& image) {
@@ -301,6 +319,8 @@ platform::TextureId GlRenderer::CreateTexture(const platform::Image& image) {
 
 void GlRenderer::DestroyTexture(platform::TextureId texture) {
     if (texture == 0 || texture == whiteTexture || texture == regularAtlas || texture == boldAtlas) return;
+    // GL may hand the id to the next texture made: the kept layer would show that one.
+    if (stillLayer.Shows(texture)) stillLayer.Forget();
     GLuint id = texture;
     glDeleteTextures(1, &id);
 }
@@ -348,60 +368,118 @@ void GlRenderer::Render(const platform::DrawList& list) {
     Vector2 size = drawableSize();
     int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     if (width <= 0 || height <= 0) return;
-    if (DrawsToWindow()) {
-        DrawFrame(list, 0, width, height);
+    if (drawToWindow && DrawFrame(list, 0, width, height)) {
         lastList = list;
         frameWidth = width;
         frameHeight = height;
         hasFrame = true;
         return;
     }
-    if (!EnsureTarget(width, height)) return;
-    DrawFrame(list, msaaFbo, width, height);
-    ResolveInto(resolveFbo);
-    ResolveInto(0);
+    if (!target.Ensure(width, height, samples, depthFormat) ||
+        (samples > 0 && !resolved.Ensure(width, height, 0, depthFormat))) {
+        LogError("renderer: the " + std::to_string(width) + "x" + std::to_string(height) +
+                 " render target is incomplete; nothing drawn");
+        hasFrame = false;
+        return;
+    }
+    DrawFrame(list, target.fbo, width, height);
+    if (samples > 0) {
+        target.CopyInto(resolved.fbo, false);  // resolves the samples
+        resolved.CopyInto(0, false);
+    } else {
+        target.CopyInto(0, false);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame = true;
 }
 
-// Copies the offscreen target (resolving its samples) into `framebuffer`; the
-// window's copy comes from the resolved frame.
-void GlRenderer::ResolveInto(GLuint framebuffer) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer == 0 ? resolveFbo : msaaFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, targetWidth, targetHeight, 0, 0, targetWidth, targetHeight, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
-void GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, int width, int height) {
-    drawCalls = 0;
-    opaqueMeshDraws = 0;
-    Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+void GlRenderer::BeginPass(GLuint framebuffer, int width, int height, const Color* clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    const Color& clear = list.camera.clearColor;
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (clear) {
+        glClearColor(clear->r, clear->g, clear->b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
+}
 
+bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, int width, int height) {
+    drawCalls = 0;
+    opaqueMeshDraws = 0;
+    Vector2 size{static_cast<float>(width), static_cast<float>(height)};
     ViewProjection vp = CameraMatrix(list.camera, size.x / size.y);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    DrawMeshes(list, vp.m);  // leaves blending on
-    glDepthMask(GL_FALSE);
-    DrawSprites(list, vp.m);
-    DrawLines(list, vp.m);
+    // Only without multisampling: GLES cannot blit into a multisampled target,
+    // and a device that multisamples draws the table cheaply anyway.
+    bool keepLayer = keepStill && samples == 0 && StillLayer::HasAny(list) &&
+                     stillTarget.Ensure(width, height, 0, depthFormat);
+    if (keepLayer) {
+        if (!stillLayer.Matches(list, width, height)) {
+            BeginPass(stillTarget.fbo, width, height, &list.camera.clearColor);
+            DrawWorld(list, vp.m, Layer::still);
+            stillLayer.Remember(list, width, height);
+            ++stillLayerDraws;
+        }
+        if (framebuffer == 0 && !windowCopyChecked) {
+            while (glGetError() != GL_NO_ERROR) {
+            }
+        }
+        if (framebuffer == 0) {
+            // A browser clears its canvas lazily, before the first draw or clear
+            // of a frame, and a blit does not count: clear one pixel, so that
+            // its clear comes before the copy rather than over it.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        stillTarget.CopyInto(framebuffer, true);
+        if (framebuffer == 0 && !windowCopyChecked) {
+            if (glGetError() != GL_NO_ERROR) {
+                // A browser may or may not keep a stencil beside a 24-bit depth, whatever it reports.
+                if (windowDepthBits == 24 && !otherDepthTried) {
+                    otherDepthTried = true;
+                    depthFormat = depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_COMPONENT24 : GL_DEPTH24_STENCIL8;
+                    stillLayer.Forget();
+                    return DrawFrame(list, framebuffer, width, height);
+                }
+                windowCopyChecked = true;
+                Log("renderer: the window's depth (" + std::to_string(windowDepthBits) + " bits, " +
+                    std::to_string(windowStencilBits) +
+                    " of stencil) does not take the still layer's copy; drawing off screen");
+                drawToWindow = false;
+                return false;
+            }
+            windowCopyChecked = true;
+        }
+        BeginPass(framebuffer, width, height, nullptr);
+        DrawWorld(list, vp.m, Layer::moving);
+    } else {
+        BeginPass(framebuffer, width, height, &list.camera.clearColor);
+        DrawWorld(list, vp.m, Layer::all);
+    }
     glDisable(GL_DEPTH_TEST);
     DrawUi(list, size);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    return true;
 }
 
-void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp) {
+// Meshes with depth, then sprites and (outside the still layer) lines over them, depth-tested.
+void GlRenderer::DrawWorld(const platform::DrawList& list, const float* vp, Layer layer) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    DrawMeshes(list, vp, layer);  // leaves blending on
+    glDepthMask(GL_FALSE);
+    DrawSprites(list, vp, layer);
+    if (layer != Layer::still) DrawLines(list, vp);
+}
+
+void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp, Layer layer) {
     Vector3 light = kLightDirection.Normalized();
     for (Program* program : {&meshProgram, &flatProgram}) {
         glUseProgram(program->id);
@@ -416,7 +494,8 @@ void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp) {
         else glEnable(GL_BLEND);
         for (const platform::MeshDraw& draw : list.meshes) {
             bool translucent = draw.material.color.a < 0.999f;
-            if (translucent != (pass == 1)) continue;
+            if (translucent != (pass == 1) || draw.material.color.a <= 0 || !InLayer(StillLayer::Kept(draw), layer))
+                continue;
             // Flat faces light the same at every pixel, so they take the per-vertex program.
             Program& program = draw.mesh == platform::MeshKind::sphere ? meshProgram : flatProgram;
             if (program.id != current) glUseProgram(current = program.id);
@@ -438,10 +517,12 @@ void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp) {
     glEnable(GL_BLEND);
 }
 
-void GlRenderer::DrawSprites(const platform::DrawList& list, const float* vp) {
+void GlRenderer::DrawSprites(const platform::DrawList& list, const float* vp, Layer layer) {
     if (list.sprites.empty()) return;
     std::vector<const platform::SpriteDraw*> order;
-    for (const auto& s : list.sprites) order.push_back(&s);
+    for (const auto& s : list.sprites)
+        if (s.color.a > 0 && InLayer(StillLayer::Kept(s), layer)) order.push_back(&s);
+    if (order.empty()) return;
     std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
     glUseProgram(spriteProgram.id);
     glUniformMatrix4fv(spriteProgram["uViewProjection"], 1, GL_FALSE, vp);
@@ -475,7 +556,7 @@ void GlRenderer::DrawLines(const platform::DrawList& list, const float* vp) {
         std::vector<Vector3> p;
         for (Vector3 q : line.points)
             if (p.empty() || Vector3::Distance(p.back(), q) > 1e-5f) p.push_back(q);
-        if (p.size() < 2 || line.width <= 0) continue;
+        if (p.size() < 2 || line.width <= 0 || line.color.a <= 0) continue;
         strip.clear();
         float half = line.width / 2;
         auto normalOf = [](Vector3 a, Vector3 b) {
@@ -578,24 +659,23 @@ float GlRenderer::MeasureText(std::string_view text, float fontSize, bool isBold
 
 bool GlRenderer::ReadPixels(platform::Image& out) {
     if (!hasFrame) return false;
-    if (DrawsToWindow()) {
+    if (drawToWindow) {
         // The window's back buffer is undefined after a swap: draw the last frame again off screen.
-        if (!EnsureTarget(frameWidth, frameHeight)) return false;
-        DrawFrame(lastList, msaaFbo, frameWidth, frameHeight);
-        ResolveInto(resolveFbo);
-        hasFrame = true;
+        if (!target.Ensure(frameWidth, frameHeight, 0, depthFormat)) return false;
+        DrawFrame(lastList, target.fbo, frameWidth, frameHeight);
     }
-    out.width = targetWidth;
-    out.height = targetHeight;
-    out.rgba.assign(static_cast<size_t>(targetWidth) * targetHeight * 4, 0);
+    const GlTarget& source = samples > 0 ? resolved : target;
+    out.width = source.width;
+    out.height = source.height;
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
     std::vector<uint8_t> bottomUp(out.rgba.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, targetWidth, targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    const size_t row = static_cast<size_t>(targetWidth) * 4;
-    for (int y = 0; y < targetHeight; ++y)
-        std::copy_n(&bottomUp[(targetHeight - 1 - y) * row], row, &out.rgba[y * row]);
+    const size_t row = static_cast<size_t>(out.width) * 4;
+    for (int y = 0; y < out.height; ++y)
+        std::copy_n(&bottomUp[(out.height - 1 - y) * row], row, &out.rgba[y * row]);
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
     return true;
 }

@@ -6,6 +6,14 @@
 // ReadPixels works before or after the swap: it reads the resolved frame, or
 // draws the last frame again off screen when it went straight to the window.
 //
+// The still layer (the table's body: see platform::MeshDraw::still) is drawn
+// once into a target of its own, colour and depth, and kept; each frame copies
+// it with one blit and draws only the moving parts and the UI over it. It is
+// drawn again when the camera, the size, a still draw or one of its textures
+// changes (StillLayer). Only without multisampling (GLES cannot blit into a
+// multisampled target; a GPU draws the table cheaply). POOL_STILL_LAYER=0
+// turns the keeping off.
+//
 // Opaque geometry is drawn without blending; translucent meshes, sprites,
 // lines and UI blend (premultiplied alpha). Flat-faced meshes (boxes, quads,
 // discs) are lit per vertex by a cheaper program; spheres per pixel.
@@ -20,6 +28,8 @@
 
 #include "backends/sdl/Font.h"
 #include "backends/sdl/GlApi.h"
+#include "backends/sdl/GlTarget.h"
+#include "backends/sdl/StillLayer.h"
 #include "platform/Renderer.h"
 
 namespace pool::sdl {
@@ -61,7 +71,12 @@ public:
     static int ChooseMsaaSamples(std::string_view glRenderer, const char* override, int maxSamples);
 
     int MsaaSamples() const { return samples; }
-    bool DrawsToWindow() const { return samples == 0 && windowHasDepth; }
+    bool DrawsToWindow() const { return drawToWindow; }
+    // Off, every frame draws every part (the picture must be the same).
+    void SetKeepsStillLayer(bool keep);
+    bool KeepsStillLayer() const { return keepStill; }
+    // Times the still layer has been drawn into its target since creation.
+    int StillLayerDrawsSoFar() const { return stillLayerDraws; }
     // Mesh draws of the last frame made with blending off.
     int OpaqueMeshDrawsLastFrame() const { return opaqueMeshDraws; }
     int DrawCallsLastFrame() const { return drawCalls; }
@@ -70,12 +85,18 @@ public:
 
 private:
     GlRenderer() = default;
+    // Which draws a pass takes: all, the kept still layer, or all but it.
+    enum class Layer { all, still, moving };
+    static bool InLayer(bool kept, Layer layer) { return layer == Layer::all || kept == (layer == Layer::still); }
+
     bool Init(bool gles, Faces faces, std::string* error);
-    bool EnsureTarget(int width, int height);
-    void DrawFrame(const platform::DrawList& list, GLuint framebuffer, int width, int height);
-    void ResolveInto(GLuint framebuffer);
-    void DrawMeshes(const platform::DrawList& list, const float* viewProjection);
-    void DrawSprites(const platform::DrawList& list, const float* viewProjection);
+    // False only when the still layer cannot be copied into the window (its
+    // depth format differs); nothing usable is drawn then.
+    bool DrawFrame(const platform::DrawList& list, GLuint framebuffer, int width, int height);
+    void BeginPass(GLuint framebuffer, int width, int height, const Color* clear);
+    void DrawWorld(const platform::DrawList& list, const float* viewProjection, Layer layer);
+    void DrawMeshes(const platform::DrawList& list, const float* viewProjection, Layer layer);
+    void DrawSprites(const platform::DrawList& list, const float* viewProjection, Layer layer);
     void DrawLines(const platform::DrawList& list, const float* viewProjection);
     void DrawUi(const platform::DrawList& list, Vector2 screen);
     void DrawText(const platform::UiDraw& text, Vector2 screen);
@@ -99,10 +120,19 @@ private:
     Mesh streamQuad;  // UI corner quad
     GLuint streamVao = 0, streamVbo = 0;  // lines and text, rebuilt per draw
     Program meshProgram, flatProgram, spriteProgram, uiProgram, textProgram;
-    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0, resolveFbo = 0, resolveColor = 0;
-    int targetWidth = 0, targetHeight = 0, samples = 0;
+    // The frame's own target (multisampled, or plain for ReadPixels), its
+    // resolved copy, and the kept still layer; all with the window's depth format.
+    GlTarget target, resolved, stillTarget;
+    StillLayer stillLayer;
+    GLenum depthFormat = GL_DEPTH_COMPONENT24;
+    int samples = 0;
+    int windowDepthBits = 0, windowStencilBits = 0;
     bool hasFrame = false;
-    bool windowHasDepth = false;
+    bool drawToWindow = false;
+    bool windowCopyChecked = false;
+    bool otherDepthTried = false;
+    bool keepStill = true;
+    int stillLayerDraws = 0;
     // Without an offscreen target: the last frame drawn into the window, to draw again for ReadPixels.
     platform::DrawList lastList;
     int frameWidth = 0, frameHeight = 0;

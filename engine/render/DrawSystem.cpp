@@ -55,14 +55,14 @@ void DrawSystem::Build(platform::DrawList& list) {
         switch (e.kind) {
             case Kind::mesh: {
                 auto* mesh = static_cast<MeshRenderer*>(c);
-                list.meshes.push_back({mesh->mesh, o.transform.LocalToWorldMatrix(), mesh->material});
+                list.meshes.push_back({mesh->mesh, o.transform.LocalToWorldMatrix(), mesh->material, mesh->still});
                 break;
             }
             case Kind::sprite: {
                 auto* sprite = static_cast<SpriteRenderer*>(c);
                 Vector3 s = Vector3::Scale(o.transform.lossyScale(), {sprite->size.x, 1.0f, sprite->size.y});
                 list.sprites.push_back({Matrix4::TRS(o.transform.position(), o.transform.rotation(), s),
-                                        sprite->texture, sprite->color, sprite->sortOrder});
+                                        sprite->texture, sprite->color, sprite->sortOrder, sprite->still});
                 break;
             }
             case Kind::line: {

@@ -9,6 +9,8 @@ class MeshRenderer : public Component {
 public:
     platform::MeshKind mesh = platform::MeshKind::box;
     platform::Material material;
+    // Does not move while the camera stands still: drawn into the renderer's kept still layer.
+    bool still = false;
     // Same as the component's enabled flag (drawn only while enabled).
     bool visible() const { return enabled(); }
     void SetVisible(bool visible) { SetEnabled(visible); }

@@ -13,6 +13,8 @@ public:
     Color color = Color::White();
     Vector2 size = {1.0f, 1.0f};  // world units along x and z (times the object's scale)
     int sortOrder = 0;
+    // Does not move while the camera stands still: drawn into the renderer's kept still layer.
+    bool still = false;
 
     void Awake() override;
     void OnDestroy() override;

@@ -88,6 +88,8 @@ platform::Material Mat(Color color, std::string_view art = "", float specular = 
     return m;
 }
 
+// A part of the table's body (cloth, rails, sights, pockets): it never moves,
+// so the renderer keeps it in its still layer.
 GameObject* MeshObject(Scene& s, std::string_view name, GameObject* parent, platform::MeshKind mesh, Vector3 position,
                        Vector3 scale, const platform::Material& material) {
     GameObject* o = s.CreateObject(name, parent);
@@ -96,6 +98,7 @@ GameObject* MeshObject(Scene& s, std::string_view name, GameObject* parent, plat
     auto* r = o->AddComponent<MeshRenderer>();
     r->mesh = mesh;
     r->material = material;
+    r->still = true;
     return o;
 }
 
@@ -214,6 +217,7 @@ void BuildCushionsAndRails(Scene& s, const TableSettings& settings, TableParts& 
         auto* look = o->AddComponent<MeshRenderer>();
         look->mesh = platform::MeshKind::box;
         look->material = cushionLook;
+        look->still = true;
         auto* nose = o->AddComponent<CushionNose>();
         nose->inward = inward;
         nose->ballRadius = G::kBallRadius;
@@ -266,8 +270,10 @@ void BuildCushionsAndRails(Scene& s, const TableSettings& settings, TableParts& 
         }
     }
     // Head string and foot spot, faint on the cloth.
-    Sprite(s, "Head String", nullptr, {G::kHeadSpotX, 0.005f, 0.0f}, {0.06f, 2.0f * W}, "", Color::White().WithAlpha(0.18f), -5);
-    Sprite(s, "Foot Spot", nullptr, {G::kFootSpotX, 0.005f, 0.0f}, {0.35f, 0.35f}, "dot", Color::White().WithAlpha(0.35f), -5);
+    Sprite(s, "Head String", nullptr, {G::kHeadSpotX, 0.005f, 0.0f}, {0.06f, 2.0f * W}, "", Color::White().WithAlpha(0.18f), -5)
+        ->still = true;
+    Sprite(s, "Foot Spot", nullptr, {G::kFootSpotX, 0.005f, 0.0f}, {0.35f, 0.35f}, "dot", Color::White().WithAlpha(0.35f), -5)
+        ->still = true;
 }
 
 void BuildPockets(Scene& s, TableParts& parts) {

@@ -165,17 +165,32 @@ void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
                                        {{24.0f, -24.0f}, {130.0f, 64.0f}, {0.0f, 1.0f}, {0.0f, 1.0f}}, nullptr,
                                        ui::ButtonStyle::danger, 30.0f);
 
-    // The power slider on the left edge: drag it up, let go to shoot.
-    Image* track = ui::MakeImage(canvas, "Launch Slider", {{86.0f, -60.0f}, {96.0f, 640.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}},
+    // The power slider on the left edge: drag it up, let go to shoot. It spans
+    // from above the Shoot button to below its caption, so on a wide phone
+    // screen (less canvas height) it is shorter rather than over the button.
+    constexpr float kSliderBottom = 160.0f;  // canvas units from the bottom: above the Shoot button (60 + 80)
+    constexpr float kSliderTopGap = 280.0f;  // canvas units from the top: room for the strip and the caption
+    Image* track = ui::MakeImage(canvas, "Launch Slider", {{86.0f, kSliderBottom}, {96.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.0f}},
                                  Color::Hex(0x0A1B2B, 0.9f), "power_bar");
+    auto* trackRect = track->gameObject().GetComponent<RectTransform>();
+    trackRect->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
+    trackRect->sizeDelta = {96.0f, -(kSliderBottom + kSliderTopGap)};  // 640 tall at the 1080 reference
     track->cornerRadius = 30.0f;
     GameObject* sliderObject = &track->gameObject();
     sliderObject->tag = "Launch Slider";
-    GameObject* fillArea = ui::MakeElement(sliderObject, "Fill Area", {{0.0f, 0.0f}, {60.0f, 600.0f}});
+    // Fill and handle areas: the track less 20 units at each end.
+    auto stretchAlong = [](GameObject* element, float width) {
+        auto* rect = element->GetComponent<RectTransform>();
+        rect->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+        rect->sizeDelta = {width, -40.0f};
+    };
+    GameObject* fillArea = ui::MakeElement(sliderObject, "Fill Area", {{0.0f, 0.0f}, {60.0f, 0.0f}});
+    stretchAlong(fillArea, 60.0f);
     Image* fill = ui::MakeImage(fillArea, "Fill", {{0.0f, 0.0f}, {0.0f, 0.0f}}, ui::theme::kGold.WithAlpha(0.85f));
     fill->cornerRadius = 20.0f;
     fill->raycastTarget = false;
-    GameObject* handleArea = ui::MakeElement(sliderObject, "Handle Slide Area", {{0.0f, 0.0f}, {96.0f, 600.0f}});
+    GameObject* handleArea = ui::MakeElement(sliderObject, "Handle Slide Area", {{0.0f, 0.0f}, {96.0f, 0.0f}});
+    stretchAlong(handleArea, 96.0f);
     // The slider stretches its handle across the slide area, so the width here is what it adds:
     // a little narrower than the track.
     Image* handle = ui::MakeImage(handleArea, "Handle", {{0.0f, 0.0f}, {-12.0f, 30.0f}}, Color::White(), "button");
@@ -186,7 +201,7 @@ void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
     slider->fillRect = fill->gameObject().GetComponent<RectTransform>();
     slider->handleRect = handle->gameObject().GetComponent<RectTransform>();
     parts.launchSlider = slider;
-    ui::MakeLabel(canvas, "Power Caption", "POWER", {{86.0f, 300.0f}, {160.0f, 36.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}},
+    ui::MakeLabel(canvas, "Power Caption", "POWER", {{86.0f, -240.0f}, {160.0f, 36.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}},
                   ui::theme::kSmallFont, ui::theme::kTextDim);
 
     parts.launchButton = ui::MakeButton(canvas, "Launch Button", "Shoot",

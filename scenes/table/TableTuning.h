@@ -10,9 +10,9 @@
 // each pair value named below.
 //
 // Measured on the match table over sixteen full-power breaks across the rack's
-// face: 0.44 balls pocketed on average, rest after 10.6 s on average and 12.8 s
+// face: 0.44 balls pocketed on average, rest after 10.2 s on average and 12.4 s
 // at worst. On the bare racked test table a half-power straight shot rolls the
-// object ball more than 24 units. The world caps one step's rolling-friction impulse at the
+// object ball 27.5 units on average. The world caps one step's rolling-friction impulse at the
 // combined coefficient, so that deceleration holds for this fixed step only.
 
 namespace pool::scenes::table {
@@ -38,7 +38,9 @@ struct TableTuning {
     float ballAngularDamping = 0.2f;   // fraction of spin removed per second
     float ballFriction = 0.22f;          // ball-ball 0.05, ball-cloth 0.11
     float ballRollingFriction = 0.002f;  // units; with the cloth 0.0018
-    float ballRestitution = 0.975f;      // ball-ball 0.95
+    // Two balls meet at the touch (the physics world takes their contact back
+    // to it), so no push-out adds to their speed: real balls' 0.92 to 0.98, at its upper end.
+    float ballRestitution = 0.985f;      // ball-ball 0.97
 
     // Slicker than real cloth: a full-power shot here is a fifth of a real break, and a
     // cue ball still sliding when it meets the rack brings more of it to the rack.

@@ -65,6 +65,8 @@ public:
     int32_t RoomPlayerCount() const override { return 2; }
     int32_t LocalActorNumber() const override { return localActor; }
     bool IsMasterClient() const override { return master; }
+    void SetRoomOpen(bool open) override { roomOpen = open; }
+    bool roomOpen = true;
     void SetDispatchHeld(bool held) override { held_ = held; }
     void SendRpc(int32_t viewId, std::string_view method, std::vector<platform::RpcArg> args,
                  const platform::RpcSendOptions& options) override {

@@ -52,6 +52,7 @@ public:
     int32_t RoomPlayerCount() const override { return inner_->RoomPlayerCount(); }
     int32_t LocalActorNumber() const override { return inner_->LocalActorNumber(); }
     bool IsMasterClient() const override { return inner_->IsMasterClient(); }
+    void SetRoomOpen(bool open) override { inner_->SetRoomOpen(open); }
     void SetDispatchHeld(bool held) override { inner_->SetDispatchHeld(held); }
     void SendRpc(int32_t viewId, std::string_view method, std::vector<platform::RpcArg> args,
                  const platform::RpcSendOptions& options) override {

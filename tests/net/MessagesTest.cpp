@@ -48,6 +48,8 @@ std::vector<Message> SampleMessages() {
         PlayerAway{2, 17500},
         PlayerBack{2},
         RejoinFailed{kRejoinUnknownSeat, "unknown or expired seat"},
+        SetRoomOpen{false},
+        SetRoomOpen{true},
     };
 }
 

@@ -286,6 +286,7 @@ TEST_F(NetworkClientTest, WhatTheServerWouldCutItOffForIsRefusedLocallyAndKeepsT
     b->client->SendRpc(1, std::string(65, 'M'), {}, {RpcTarget::all});
     b->client->SendRpc(1, "TooMany_RPC", std::vector<RpcArg>(17, RpcArg{true}), {RpcTarget::all});
     b->client->SendRpc(1, "TooLong_RPC", {RpcArg{std::string(1025, 'x')}}, {RpcTarget::all});
+    b->client->SetRoomOpen(false);  // only the master may
     EXPECT_TRUE(b->sink.events.back() == "joinedRoom");
     a->client->Destroy(5);
     ASSERT_TRUE(PumpUntil([&] { return b->sink.Has("destroy 5"); }));

@@ -67,6 +67,7 @@ public:
     int32_t RoomPlayerCount() const override { return 0; }
     int32_t LocalActorNumber() const override { return 0; }
     bool IsMasterClient() const override { return false; }
+    void SetRoomOpen(bool) override {}
     void SetDispatchHeld(bool) override {}
     void SendRpc(int32_t, std::string_view, std::vector<platform::RpcArg>, const platform::RpcSendOptions&) override {}
     int32_t AllocateViewId() override { return 0; }

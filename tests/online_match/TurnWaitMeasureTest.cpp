@@ -30,7 +30,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kShotWait = 2.0f;
 // What may follow the last visible movement, beyond the game's own waits.
 constexpr float kBound = 0.5f;
-constexpr float kMargin = 0.1f;  // the assertion's margin: a few frames and a network round trip
+// The assertion's margin: a few frames, the network tick a message waits for (up to
+// 1/20 s) and a round trip through the server thread.
+constexpr float kMargin = 0.15f;
 
 struct ShotKind {
     const char* name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -91,6 +92,45 @@ TEST(BulletWorldContact, DestroyedColliderEndsItsContactsSilently) {
     StepFor(*world, 0.1f);
 
     EXPECT_TRUE(world->TakeContactEvents().empty());
+}
+
+// A fixed step finds two approaching balls already overlapping; the world meets
+// them as at their touch, so a cut sends the struck ball along the line of
+// centres there and the striker across it, with no speed added, wherever in a
+// step the touch falls.
+TEST(BulletWorldContact, TwoBallsMeetOnTheLineOfCentresOfTheirTouchWhereverTheStepFalls) {
+    constexpr float kSpeed = 15.0f;  // units per second: 0.125 units a step
+    constexpr int kPhases = 8;
+    for (float cutDegrees : {10.0f, 45.0f, 60.0f, 75.0f}) {
+        const float cut = cutDegrees * 3.14159265f / 180.0f;
+        for (int phase = 0; phase < kPhases; ++phase) {
+            auto world = MakeWorld();
+            const float start = -2.0f - kSpeed * kStep * static_cast<float>(phase) / kPhases;
+            TestBall striker = AddTestBall(*world, {start, 0.0f, 0.0f});
+            TestBall struck = AddTestBall(*world, {0.0f, 0.0f, std::sin(cut)});
+            world->SetLinearVelocity(striker.body, {kSpeed, 0.0f, 0.0f});
+            for (int i = 0; i < 60 && world->GetLinearVelocity(struck.body).Magnitude() == 0.0f; ++i)
+                world->Step(kStep);
+            Vector3 out = world->GetLinearVelocity(struck.body);
+            Vector3 across = world->GetLinearVelocity(striker.body);
+            const float outDegrees = std::atan2(out.z, out.x) * 180.0f / 3.14159265f;
+            const float acrossDegrees = std::atan2(across.z, across.x) * 180.0f / 3.14159265f;
+            EXPECT_NEAR(outDegrees, cutDegrees, 0.2f) << "cut " << cutDegrees << ", phase " << phase;
+            EXPECT_NEAR(acrossDegrees, cutDegrees - 90.0f, 0.2f) << "cut " << cutDegrees << ", phase " << phase;
+            EXPECT_NEAR(out.Magnitude(), kSpeed * std::cos(cut), 0.01f * kSpeed) << "cut " << cutDegrees;
+            EXPECT_NEAR(across.Magnitude(), kSpeed * std::sin(cut), 0.01f * kSpeed) << "cut " << cutDegrees;
+        }
+    }
+}
+
+// Balls put into each other (not met by motion) are still pushed apart.
+TEST(BulletWorldContact, BallsPlacedIntoEachOtherArePushedApart) {
+    auto world = MakeWorld();
+    TestBall a = AddTestBall(*world, {0.0f, 0.0f, 0.0f});
+    TestBall b = AddTestBall(*world, {0.6f, 0.0f, 0.0f});
+    StepFor(*world, 0.5f);
+    float apart = world->GetBodyPose(b.body).position.x - world->GetBodyPose(a.body).position.x;
+    EXPECT_GE(apart, 0.99f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -111,26 +112,42 @@ TEST(TableTuning, BallDroppedHalfAboveClothSettles) {
     EXPECT_TRUE(AllBallsAtRest(table));
 }
 
+// The object ball's path ends with a cushion rebound, and how much of its
+// speed a ball keeps off a cushion depends on where in a physics step it meets
+// it (the contact is found a little before or after the touch): moving the
+// object ball by a few hundredths of a unit changed one shot's path from 20 to
+// 30 units. So the shot is played from spots a step's travel at the cushion
+// apart, and the feel is their average path.
 TEST(TableTuning, HalfPowerStraightShotSendsObjectBallMostOfATableLength) {
-    RackedTable table = BuildEmptyTable();
-    platform::BodyId cue = AddBall(table, -10.0f, 0.0f);
-    platform::BodyId object = AddBall(table, 0.0f, 0.0f);
-    table.world->SetLinearVelocity(cue, {table.tuning.fullPowerSpeed * 0.5f, 0, 0});
+    constexpr int kSpots = 8;
+    constexpr float kSpotSpacing = 0.005f;  // units; eight of them span one step of the ball at the cushion
+    float total = 0.0f;
+    for (int spot = 0; spot < kSpots; ++spot) {
+        RackedTable table = BuildEmptyTable();
+        platform::BodyId cue = AddBall(table, -10.0f, 0.0f);
+        platform::BodyId object = AddBall(table, spot * kSpotSpacing, 0.0f);
+        table.world->SetLinearVelocity(cue, {table.tuning.fullPowerSpeed * 0.5f, 0, 0});
 
-    float travelled = 0.0f;
-    Vector3 last = table.world->GetBodyPose(object).position;
-    int maxSteps = static_cast<int>(kBreakLimit / table.tuning.fixedStep);
-    int step = 0;
-    for (; step < maxSteps && (step < 10 || !AllBallsAtRest(table)); ++step) {
-        table.world->Step(table.tuning.fixedStep);
-        Vector3 now = table.world->GetBodyPose(object).position;
-        travelled += Vector3::Distance(now, last);
-        last = now;
+        float travelled = 0.0f;
+        Vector3 last = table.world->GetBodyPose(object).position;
+        int maxSteps = static_cast<int>(kBreakLimit / table.tuning.fixedStep);
+        int step = 0;
+        for (; step < maxSteps && (step < 10 || !AllBallsAtRest(table)); ++step) {
+            table.world->Step(table.tuning.fixedStep);
+            Vector3 now = table.world->GetBodyPose(object).position;
+            travelled += Vector3::Distance(now, last);
+            last = now;
+        }
+        std::printf("straight shot: object ball %.3f units on: path %.1f units, rest after %.1f s\n",
+                    spot * kSpotSpacing, travelled, step * table.tuning.fixedStep);
+        total += travelled;
+        // On this bare table nothing brakes the last slow roll; the match table's cloth stop does.
+        EXPECT_LT(step * table.tuning.fixedStep, 14.0f) << "seconds to rest";
     }
-    EXPECT_GT(travelled, 0.6f * table.tuning.tableLength);
-    EXPECT_LT(travelled, 1.2f * table.tuning.tableLength);
-    // On this bare table nothing brakes the last slow roll; the match table's cloth stop does.
-    EXPECT_LT(step * table.tuning.fixedStep, 14.0f) << "seconds to rest";
+    float average = total / kSpots;
+    std::printf("straight shot: average path %.1f units (table length %.0f)\n", average, scenes::table::TableTuning{}.tableLength);
+    EXPECT_GT(average, 0.6f * scenes::table::TableTuning{}.tableLength);
+    EXPECT_LT(average, 1.2f * scenes::table::TableTuning{}.tableLength);
 }
 
 // A cloth with a pocket-sized square hole at the origin, two ball diameters

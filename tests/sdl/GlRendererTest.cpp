@@ -10,6 +10,7 @@
 
 #include "assets/AssetLibrary.h"
 #include "assets/ShowcaseScene.h"
+#include "backends/sdl/GlApi.h"
 #include "backends/sdl/ScreenshotWriter.h"
 #include "backends/sdl/SdlWindow.h"
 
@@ -23,6 +24,25 @@ bool DisplayAvailable() {
 struct Pixel {
     int r, g, b;
 };
+
+// How two pictures of one size differ: the mean difference of a channel, and
+// how many channel values differ by more than 2 (of 255).
+struct Difference {
+    size_t overTwo = 0;
+    double mean = 0;
+};
+Difference Compare(const platform::Image& a, const platform::Image& b) {
+    Difference d;
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return {SIZE_MAX, 255};
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) {
+        int delta = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+        d.overTwo += delta > 2;
+        sum += delta;
+    }
+    d.mean = sum / a.rgba.size();
+    return d;
+}
 
 Pixel At(const platform::Image& image, Vector2 screenPoint) {
     int x = std::clamp(static_cast<int>(screenPoint.x), 0, image.width - 1);
@@ -68,6 +88,28 @@ protected:
         return image;
     }
     Vector2 Screen() const { return window->ScreenSize(); }
+    // Renders `list` and reads the window's back buffer before the swap (what the player sees).
+    platform::Image DrawAndReadWindow(const platform::DrawList& list) {
+        renderer->Render(list);
+        platform::Image image;
+        image.width = static_cast<int>(Screen().x);
+        image.height = static_cast<int>(Screen().y);
+        std::vector<uint8_t> bottomUp(static_cast<size_t>(image.width) * image.height * 4);
+        glFinish();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        window->SwapBuffers();
+        image.rgba.resize(bottomUp.size());
+        const size_t row = static_cast<size_t>(image.width) * 4;
+        for (int y = 0; y < image.height; ++y)
+            std::copy_n(&bottomUp[(image.height - 1 - y) * row], row, &image.rgba[y * row]);
+        for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+        return image;
+    }
+    void TearDown() override {
+        if (renderer) renderer->SetKeepsStillLayer(true);
+    }
 
     static inline SdlWindow* window = nullptr;
     static inline GlRenderer* renderer = nullptr;
@@ -279,6 +321,130 @@ TEST_F(GlRendererTest, OpaqueMeshesCoverTheBackgroundAndTranslucentOnesBlend) {
         EXPECT_EQ(renderer->OpaqueMeshDrawsLastFrame(), c.redShows ? 0 : 1);
     }
     renderer->DestroyTexture(texture);
+}
+
+// The showcase's table is marked still: kept, it looks exactly as drawn whole,
+// in the window and in ReadPixels, and is drawn once for frames where only
+// the balls move.
+TEST_F(GlRendererTest, KeptStillLayerLooksLikeTheWholeFrameAndIsDrawnOnce) {
+    if (renderer->MsaaSamples() > 0) GTEST_SKIP() << "the still layer is kept only without multisampling";
+    assets::Showcase showcase = assets::BuildShowcase(*library, Screen());
+    renderer->SetKeepsStillLayer(false);
+    platform::Image whole = Draw(showcase.list);
+    renderer->SetKeepsStillLayer(true);
+    int before = renderer->StillLayerDrawsSoFar();
+    platform::Image window = DrawAndReadWindow(showcase.list);
+    platform::Image kept = Draw(showcase.list);
+    EXPECT_EQ(renderer->StillLayerDrawsSoFar(), before + 1);
+    // The window's picture may differ from an offscreen one by a few pixels
+    // of text edges (the two are rasterised upside down to each other).
+    for (const auto& [name, picture] : {std::pair{"window", &window}, std::pair{"read back", &kept}}) {
+        Difference d = Compare(whole, *picture);
+        EXPECT_LE(d.overTwo, 40u) << name;
+        EXPECT_LT(d.mean, 0.01) << name;
+    }
+    std::string path = std::string(POOL_TEST_OUTPUT_DIR) + "/showcase-still-layer.png";
+    ASSERT_TRUE(ScreenshotWriter::WritePng(kept, path, &error)) << error;
+
+    // The balls roll away from the rack: the layer stays, the cloth shows where they were.
+    const platform::CameraDraw& camera = showcase.list.camera;
+    Pixel cloth = At(whole, GlRenderer::WorldToScreen(camera, Screen(), showcase.clothSamplePoint));
+    Vector2 apex = GlRenderer::WorldToScreen(camera, Screen(), {4.5f - 0.18f, 0.25f, 0});
+    platform::DrawList rolled = showcase.list;
+    for (auto& mesh : rolled.meshes)
+        if (mesh.mesh == platform::MeshKind::sphere) mesh.model.m[14] += 3.0f;
+    Pixel where = At(Draw(rolled), apex);
+    EXPECT_EQ(renderer->StillLayerDrawsSoFar(), before + 1);
+    EXPECT_NEAR(where.g, cloth.g, 30);
+    EXPECT_NEAR(where.r, cloth.r, 30);
+}
+
+TEST_F(GlRendererTest, KeptStillLayerFollowsTheClothAndTheCamera) {
+    if (renderer->MsaaSamples() > 0) GTEST_SKIP() << "the still layer is kept only without multisampling";
+    assets::Showcase showcase = assets::BuildShowcase(*library, Screen());
+    platform::DrawList list = showcase.list;
+    Draw(list);
+    int before = renderer->StillLayerDrawsSoFar();
+    list.meshes[0].material.color = Color::Hex(0xA3262E);  // the cloth turns red
+    platform::Image red = Draw(list);
+    EXPECT_EQ(renderer->StillLayerDrawsSoFar(), before + 1);
+    Pixel cloth = At(red, GlRenderer::WorldToScreen(list.camera, Screen(), showcase.clothSamplePoint));
+    EXPECT_GT(cloth.r, cloth.g + 60);
+
+    // The camera moves by a third of the screen: the table is drawn again where it now is.
+    list.camera.position.x += list.camera.halfHeight;
+    platform::Image moved = Draw(list);
+    EXPECT_EQ(renderer->StillLayerDrawsSoFar(), before + 2);
+    renderer->SetKeepsStillLayer(false);
+    Difference d = Compare(Draw(list), moved);
+    EXPECT_EQ(d.overTwo, 0u);
+    EXPECT_LT(d.mean, 0.01);
+}
+
+// A ball that sinks below a pocket's opening is hidden by it: the kept layer
+// carries its depth, not only its colour.
+TEST_F(GlRendererTest, BallsBelowTheKeptPocketsAreHiddenByThem) {
+    platform::DrawList list;
+    list.camera.position = {0, 10, 0};
+    list.camera.halfHeight = 2;
+    list.camera.clearColor = Color::Black();
+    platform::MeshDraw cloth;
+    cloth.mesh = platform::MeshKind::box;
+    cloth.model = Matrix4::TRS({0, -0.5f, 0}, Quaternion::Identity(), {10, 1, 10});
+    cloth.material.color = Color::Hex(0x1F8A45);
+    cloth.still = true;
+    platform::MeshDraw hole;
+    hole.mesh = platform::MeshKind::disc;
+    hole.model = Matrix4::TRS({0, 0.8f, 0}, Quaternion::Identity(), {2, 1, 2});
+    hole.material.color = Color::Hex(0x050505);
+    hole.material.unlit = true;
+    hole.still = true;
+    platform::MeshDraw ball;
+    ball.mesh = platform::MeshKind::sphere;
+    ball.material.color = Color::White();
+    ball.material.unlit = true;
+    list.meshes = {cloth, hole, ball};
+    struct Case {
+        float ballY;
+        bool shows;
+    } cases[] = {{0.2f, false}, {1.5f, true}};
+    for (bool keep : {true, false}) {
+        renderer->SetKeepsStillLayer(keep);
+        for (const Case& c : cases) {
+            list.meshes[2].model = Matrix4::TRS({0, c.ballY, 0}, Quaternion::Identity(), {1, 1, 1});
+            Pixel centre = At(DrawAndReadWindow(list), Screen() / 2);
+            EXPECT_EQ(centre.r > 200, c.shows) << "ball at height " << c.ballY << (keep ? ", layer kept" : "");
+        }
+    }
+}
+
+// A still part's texture replaced by a new one: the kept layer must not go on
+// showing the old pixels, whether GL hands out a fresh id (Mesa does) or the
+// destroyed one's again.
+TEST_F(GlRendererTest, KeptStillLayerIsDrawnAgainWhenItsTextureIsReplaced) {
+    auto plain = [&](uint8_t r, uint8_t g, uint8_t b) {
+        platform::Image image{2, 2, {}};
+        for (int i = 0; i < 4; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+        return renderer->CreateTexture(image);
+    };
+    platform::DrawList list;
+    list.camera.position = {0, 10, 0};
+    list.camera.halfHeight = 1;
+    platform::MeshDraw quad;
+    quad.mesh = platform::MeshKind::quad;
+    quad.model = Matrix4::TRS({0, 0, 0}, Quaternion::Identity(), {10, 1, 10});
+    quad.material.unlit = true;
+    quad.material.texture = plain(255, 0, 0);
+    quad.still = true;
+    list.meshes.push_back(quad);
+    EXPECT_GT(At(Draw(list), Screen() / 2).r, 200);
+    renderer->DestroyTexture(list.meshes[0].material.texture);
+    platform::TextureId blue = plain(0, 0, 255);
+    list.meshes[0].material.texture = blue;
+    Pixel centre = At(Draw(list), Screen() / 2);
+    EXPECT_LT(centre.r, 50);
+    EXPECT_GT(centre.b, 200);
+    renderer->DestroyTexture(blue);
 }
 
 TEST(GlRendererSamples, SoftwareRasterisersGetNoMultisamplingUnlessAsked) {

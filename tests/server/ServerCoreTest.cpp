@@ -97,6 +97,33 @@ TEST_F(ServerCoreTest, FullClosedOrInvisibleRoomsAreNeverJoinedAtRandom) {
     }
 }
 
+// The master closes its room: random joiners find nothing (and are told so),
+// until it opens the room again; a joiner let in before the close stays in.
+TEST_F(ServerCoreTest, AClosedRoomTakesNoRandomJoinerUntilItsMasterOpensItAgain) {
+    ConnectionId host = Client(), early = Client(), late = Client(), again = Client();
+    Create(host, "A", {3, true, true, false});
+    EXPECT_EQ(RandomJoin(early), "A");
+    outbox.Take(host);
+    ASSERT_TRUE(Send(host, net::SetRoomOpen{false}));
+    EXPECT_TRUE(outbox.Take(host).empty()) << "the close is not answered";
+    ASSERT_TRUE(Send(late, net::JoinRandomRoom{}));
+    std::vector<net::Message> got = outbox.Take(late);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<net::JoinRandomFailed>(got[0]));
+    EXPECT_EQ(std::get<net::JoinRandomFailed>(got[0]).code, net::kNoMatchFound);
+    EXPECT_TRUE(outbox.Take(host).empty()) << "nobody entered";
+
+    ASSERT_TRUE(Send(host, net::SetRoomOpen{true}));
+    EXPECT_EQ(RandomJoin(again), "A");
+    EXPECT_EQ(core.Stats().rooms, 1);
+}
+
+TEST_F(ServerCoreTest, OpeningOrClosingARoomOutsideOneCutsTheClientOff) {
+    ConnectionId loner = Client();
+    EXPECT_FALSE(Send(loner, net::SetRoomOpen{false}));
+    EXPECT_EQ(outbox.closed[loner], "room opened or closed outside a room");
+}
+
 TEST_F(ServerCoreTest, SecondRoomOfTheSameNameInALobbyIsRefusedWithAReason) {
     ConnectionId a = Client(), b = Client(), c = Client("1.0", "Lobby2");
     Create(a, "Anna' Game");
@@ -249,6 +276,8 @@ TEST_F(ServerCoreTest, ClientThatBreaksARuleIsCutOffWhileAnotherRoomPlaysOn) {
          [](ServerCoreTest& t, ConnectionId id) { t.Send(id, net::JoinLobby{"Lobby2", platform::LobbyType::sqlFilter}); }},
         {"server-to-client message from a client",
          [](ServerCoreTest& t, ConnectionId id) { t.Send(id, net::Welcome{1, 1, "x"}); }},
+        {"only the room's master may open or close it",
+         [](ServerCoreTest& t, ConnectionId id) { t.Send(id, net::SetRoomOpen{false}); }},
     };
     for (const Case& k : cases) {
         ConnectionId p1 = Client(), p2 = Client(), breaker = Client("1.0", "other");

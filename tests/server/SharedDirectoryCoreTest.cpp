@@ -204,6 +204,36 @@ TEST(SharedDirectoryCore, ASeatOnTheOwnNodeIsTakenAtOnceAndAFullRoomIsNotOffered
     EXPECT_EQ(state.rooms.count("a/1"), 0u);
 }
 
+// A closed room leaves the shared list at once, and a reservation made for it
+// just before the close is refused when presented: the joiner goes on as after
+// a failed random join and the room's master sees nobody enter.
+TEST(SharedDirectoryCore, AClosedRoomIsOffTheListAndRefusesAReservationMadeBeforeTheClose) {
+    SharedState state;
+    NodeUnderTest a(state, "a", "10.0.0.1:7350"), b(state, "b", "10.0.0.2:7350");
+    ConnectionId host = a.Client();
+    ASSERT_TRUE(a.Send(host, net::CreateRoom{"A", {2, true, true, false}}));
+    EXPECT_EQ(state.rooms.at("a/1").freeSeats, 1);
+    ConnectionId joiner = b.Client();
+    ASSERT_TRUE(b.Send(joiner, net::JoinRandomRoom{}));
+    Turn(state);
+    auto go = b.Last<net::GoToNode>(joiner);
+    ASSERT_TRUE(go);
+    a.outbox.Take(host);
+
+    ASSERT_TRUE(a.Send(host, net::SetRoomOpen{false}));
+    EXPECT_EQ(state.rooms.at("a/1").freeSeats, 0) << "a closed room offers no seat";
+    ConnectionId arrived = a.Client();
+    ASSERT_TRUE(a.Send(arrived, net::JoinReservedRoom{go->reservation}));
+    Turn(state);
+    auto refused = a.Last<net::JoinRandomFailed>(arrived);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->message.find("closed"), std::string::npos) << refused->message;
+    EXPECT_FALSE(a.Last<net::PlayerEntered>(host));
+
+    ASSERT_TRUE(a.Send(host, net::SetRoomOpen{true}));
+    EXPECT_EQ(state.rooms.at("a/1").freeSeats, 1) << "opened again, it is listed again";
+}
+
 TEST(SharedDirectoryCore, WithoutTheDirectoryEachNodeMatchesItsOwnRooms) {
     SharedState state;
     NodeUnderTest a(state, "a", "x:1");

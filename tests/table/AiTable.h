@@ -20,9 +20,12 @@
 namespace pool::test {
 
 struct AiTable {
-    explicit AiTable(const std::string& sceneName = "AI") {
+    // `screen`: the window's size in pixels.
+    explicit AiTable(const std::string& sceneName = "AI", Vector2 screen = {1920.0f, 1080.0f}) {
         StaticState::ResetAll();
-        rig = std::make_unique<headless::HeadlessRig>();
+        headless::RigOptions options;
+        options.screenSize = screen;
+        rig = std::make_unique<headless::HeadlessRig>(options);
         scenes::RegisterCatalog(rig->engine());
         rig->settings().SetInt("COINS", 1000);
         rig->settings().SetString("USERNAME", "Ann");

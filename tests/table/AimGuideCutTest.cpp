@@ -16,8 +16,11 @@ namespace {
 
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kPower = 0.5f;  // of full power
-// Units from the cue ball to the object ball along the aim: close enough that the
-// cue ball still slides without roll when it arrives, as a stun shot does.
+// Units from the cue ball to the object ball along the aim. The cue ball
+// arrives with about half of its rolling spin; both balls' lines are read in
+// the physics step of their contact, before the cloth has had time to bend
+// the cue ball's path with that spin, so the guide's stun-shot lines are the
+// ones to compare with.
 constexpr float kApart = 3.0f;
 
 // Takes a ball's velocity in the physics step of its first contact with another ball.
@@ -114,34 +117,34 @@ float Median(std::vector<float> values) {
     return n % 2 ? values[n / 2] : 0.5f * (values[n / 2 - 1] + values[n / 2]);
 }
 
-// The guide's lines against the table's physics. The object ball leaves within
-// a degree or two (the throw of the contact and the step in which the physics
-// finds the balls overlapping); a cue ball that barely moves after a thin cut
-// goes where the physics pushes the overlap apart.
+// The guide's lines against the table's physics: every cut from straight to
+// 75 degrees sends both balls within 3 degrees of the lines drawn. What is left
+// is the contact's friction (throw), which the guide does not draw: it grows
+// with the cut to about 1.4 degrees on the object ball, and turns the short
+// line of a cue ball that keeps little speed after a thin cut by up to 3.
 TEST(AimGuideCut, BallsLeaveAlongTheLinesTheGuideDrewFromStraightToSeventyFiveDegrees) {
+    constexpr float kWorstDegrees = 3.0f;
     std::vector<float> objectErrors;
     std::vector<float> cueErrors;
-    float cueWorstFromTen = 0.0f;
     std::printf("aim guide: cut (deg)  object ball off its line (deg)  cue ball off its line (deg)\n");
     for (float cut = 0.0f; cut <= 75.0f; cut += 5.0f) {
         CutResult r = PlayCut(cut);
         objectErrors.push_back(r.objectError);
+        EXPECT_LE(r.objectError, kWorstDegrees) << "object ball at a cut of " << cut;
         if (r.cueLine) {
             cueErrors.push_back(r.cueError);
-            if (cut >= 10.0f) cueWorstFromTen = std::max(cueWorstFromTen, r.cueError);
+            EXPECT_LE(r.cueError, kWorstDegrees) << "cue ball at a cut of " << cut;
             std::printf("aim guide: %9.0f  %30.2f  %27.2f\n", r.cut, r.objectError, r.cueError);
         } else {
             std::printf("aim guide: %9.0f  %30.2f  %27s\n", r.cut, r.objectError, "(no line)");
         }
     }
+    ASSERT_FALSE(cueErrors.empty());
     float objectWorst = *std::max_element(objectErrors.begin(), objectErrors.end());
     float cueWorst = *std::max_element(cueErrors.begin(), cueErrors.end());
-    std::printf("aim guide: object ball median %.2f worst %.2f; cue ball median %.2f worst %.2f, from 10 degrees %.2f\n",
-                Median(objectErrors), objectWorst, Median(cueErrors), cueWorst, cueWorstFromTen);
-    EXPECT_LE(Median(objectErrors), 3.0f);
-    EXPECT_LE(Median(cueErrors), 3.0f);
-    EXPECT_LE(objectWorst, 5.0f);
-    EXPECT_LE(cueWorstFromTen, 5.0f);
+    std::printf("aim guide: object ball median %.2f worst %.2f; cue ball median %.2f worst %.2f (degrees)\n",
+                Median(objectErrors), objectWorst, Median(cueErrors), cueWorst);
+    EXPECT_EQ(cueErrors.size(), objectErrors.size() - 1) << "only the straight shot leaves the cue ball no line";
 }
 
 }  // namespace

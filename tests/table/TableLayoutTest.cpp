@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "computer/HoleAI.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "scenes/table/TableBuilder.h"
 #include "shot/WhiteBallOutline.h"
 #include "tests/table/AiTable.h"
@@ -75,6 +82,101 @@ TEST(TableLayout, TheSceneCarriesTheNamedObjectsAndTags) {
     Animator* backdrop = s.Find("Spin Backdrop")->GetComponent<Animator>();
     EXPECT_TRUE(backdrop->HasState("ChangeAlpha"));
     EXPECT_TRUE(backdrop->HasState("ChangeAlphaBackwards"));
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Describe(const platform::Rect& r) {
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ") " + std::to_string(int(r.width)) +
+           "x" + std::to_string(int(r.height));
+}
+
+// The power slider, its handle at either end, its caption and the Shoot button
+// keep clear of each other and inside the screen on desktop windows, tablets
+// and phones (851x393 at a pixel ratio of 2.75 is 2340x1081 pixels).
+TEST(TableLayout, PowerSliderHandleCaptionAndShootButtonNeverOverlap) {
+    const Vector2 screens[] = {{1280, 720}, {1920, 1080}, {2340, 1081}, {2400, 1080}, {2532, 1170},
+                               {1334, 750}, {1600, 1200}, {1024, 768}, {800, 600}};
+    for (Vector2 screen : screens) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        AiTable t("AI", screen);
+        Slider* slider = t.scene().FindWithTag("Launch Slider")->GetComponent<Slider>();
+        GameObject* shoot = t.scene().Find("Launch Button");
+        GameObject* caption = t.scene().Find("Power Caption");
+        ASSERT_NE(shoot, nullptr);
+        ASSERT_NE(caption, nullptr);
+        platform::Rect button = shoot->GetComponent<RectTransform>()->ScreenRect();
+        platform::Rect words = caption->GetComponent<RectTransform>()->ScreenRect();
+        platform::Rect track = slider->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_FALSE(Overlap(track, button)) << "track " << Describe(track) << ", Shoot " << Describe(button);
+        EXPECT_FALSE(Overlap(track, words)) << "track " << Describe(track) << ", caption " << Describe(words);
+        for (float value : {0.0f, 1.0f}) {
+            slider->SetValue(value);
+            t.rig->RunFrames(1);
+            platform::Rect handle = slider->handleRect.Get()->ScreenRect();
+            EXPECT_FALSE(Overlap(handle, button)) << "handle at " << value << " " << Describe(handle) << ", Shoot "
+                                                  << Describe(button);
+            EXPECT_GE(handle.y, track.y) << value;
+            EXPECT_LE(handle.y + handle.height, track.y + track.height) << value;
+        }
+        for (const platform::Rect& r : {button, words, track}) {
+            EXPECT_GE(r.x, 0.0f) << Describe(r);
+            EXPECT_GE(r.y, 0.0f) << Describe(r);
+            EXPECT_LE(r.y + r.height, screen.y) << Describe(r);
+        }
+        EXPECT_GT(track.height, 0.3f * screen.y) << "the slider keeps a useful length";
+    }
+}
+
+// The renderer keeps the draws marked still and draws them again only when one
+// changes: the table's body is marked, nothing that moves is, and a break that
+// scatters and pockets balls leaves every still draw as it was.
+TEST(TableLayout, TheTableBodyIsStillThroughABreakAndNothingThatMovesIsMarked) {
+    AiTable t;
+    auto stillDraws = [&] {
+        const platform::DrawList& d = t.rig->renderer().lastFrame();
+        std::vector<std::array<float, 21>> out;
+        for (const auto& m : d.meshes) {
+            EXPECT_FALSE(m.still && m.mesh == platform::MeshKind::sphere) << "a ball is marked still";
+            if (!m.still) continue;
+            std::array<float, 21> row{};
+            std::copy(m.model.m.begin(), m.model.m.end(), row.begin());
+            row[16] = m.material.color.r, row[17] = m.material.color.g, row[18] = m.material.color.b;
+            row[19] = static_cast<float>(m.material.texture), row[20] = static_cast<float>(m.mesh);
+            out.push_back(row);
+        }
+        for (const auto& sp : d.sprites) {
+            if (!sp.still) continue;
+            std::array<float, 21> row{};
+            std::copy(sp.model.m.begin(), sp.model.m.end(), row.begin());
+            row[16] = sp.color.a, row[19] = static_cast<float>(sp.texture), row[20] = -1;
+            out.push_back(row);
+        }
+        return out;
+    };
+    auto atRack = stillDraws();
+    // Cloth, 6 cushions, 4 rails, the body, 18 sights, 12 pocket discs, the return rail's 2, 2 markings.
+    EXPECT_EQ(atRack.size(), 1u + 6 + 4 + 1 + 18 + 12 + 2 + 2);
+    RigidBody* white = t.Body("White Ball");
+    white->MovePosition({-10.0f, 0.5f, 0.1f});
+    white->SetVelocity({30.0f, 0.0f, 0.0f});
+    // And one ball sent straight into a corner pocket, so that something drops and rolls down the return rail.
+    Vector3 mouth = scenes::table::PocketCentre(1);
+    Vector3 towards = Vector3{1.0f, 0.0f, 1.0f}.Normalized();
+    RigidBody* yellow = t.Body("Yellow Ball");
+    yellow->MovePosition(Vector3{mouth.x, 0.5f, mouth.z} - towards * 4.0f);
+    yellow->SetVelocity(towards * 5.0f);
+    size_t ballsBefore = t.scene().FindAllWithTag("Ball").size();
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        t.rig->RunFrames(1);
+        if (frame % 30 == 0) {
+            EXPECT_EQ(stillDraws(), atRack) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(stillDraws(), atRack);
+    EXPECT_LT(t.scene().FindAllWithTag("Ball").size(), ballsBefore) << "a ball is pocketed";
 }
 
 }  // namespace
