@@ -67,11 +67,13 @@ void WriteArgs(WireWriter& w, const std::vector<RpcArg>& args) {
     }
 }
 
-bool ReadArgs(WireReader& r, std::vector<RpcArg>& args) {
+// Reads call arguments; with Keep false they are only checked (a relay that forwards the bytes as they are).
+template <bool Keep>
+bool ReadArgsAs(WireReader& r, std::vector<RpcArg>* args) {
     uint8_t count = 0;
     if (!r.U8(count)) return false;
     if (count > kMaxRpcArgs) return r.Fail("too many arguments");
-    args.reserve(count);
+    if constexpr (Keep) args->reserve(count);
     for (uint8_t i = 0; i < count; ++i) {
         uint8_t tag = 0;
         if (!r.U8(tag)) return false;
@@ -79,31 +81,31 @@ bool ReadArgs(WireReader& r, std::vector<RpcArg>& args) {
             case RpcArgType::boolean: {
                 bool v = false;
                 if (!r.Bool(v)) return false;
-                args.emplace_back(v);
+                if constexpr (Keep) args->emplace_back(v);
                 break;
             }
             case RpcArgType::int32: {
                 int32_t v = 0;
                 if (!r.I32(v)) return false;
-                args.emplace_back(v);
+                if constexpr (Keep) args->emplace_back(v);
                 break;
             }
             case RpcArgType::float32: {
                 float v = 0;
                 if (!r.F32(v)) return false;
-                args.emplace_back(v);
+                if constexpr (Keep) args->emplace_back(v);
                 break;
             }
             case RpcArgType::string: {
-                std::string v;
-                if (!r.String(v, kMaxStringArgBytes, "string argument")) return false;
-                args.emplace_back(std::move(v));
+                std::string_view v;
+                if (!r.StringView(v, kMaxStringArgBytes, "string argument")) return false;
+                if constexpr (Keep) args->emplace_back(std::string(v));
                 break;
             }
             case RpcArgType::vector3: {
                 Vector3 v;
                 if (!r.Vec3(v)) return false;
-                args.emplace_back(v);
+                if constexpr (Keep) args->emplace_back(v);
                 break;
             }
             default: return r.Fail("unknown argument type");
@@ -111,6 +113,8 @@ bool ReadArgs(WireReader& r, std::vector<RpcArg>& args) {
     }
     return true;
 }
+
+bool ReadArgs(WireReader& r, std::vector<RpcArg>& args) { return ReadArgsAs<true>(r, &args); }
 
 void WriteSync(WireWriter& w, const platform::SyncState& s) {
     w.Vec3(s.position);
@@ -388,6 +392,48 @@ std::vector<uint8_t> Encode(const Message& message) {
     out.reserve(128);
     Encode(message, out);
     return out;
+}
+
+namespace {
+
+// A relayed message is the op code, the sender stamped by the server, then the received payload (or its head).
+void EncodeStamped(OpCode code, int32_t sender, std::span<const uint8_t> forwarded, std::vector<uint8_t>& out) {
+    WireWriter w(out);
+    w.U8(static_cast<uint8_t>(code));
+    w.I32(sender);
+    w.Bytes(forwarded);
+}
+
+}  // namespace
+
+bool ReadRpcInPlace(std::span<const uint8_t> bytes, RpcInPlace& out) {
+    if (bytes.empty() || bytes[0] != static_cast<uint8_t>(OpCode::sendRpc) || bytes.size() > kMaxMessageBytes)
+        return false;
+    WireReader r(bytes.subspan(1));
+    if (!(r.I32(out.viewId) && r.StringView(out.method, kMaxNameBytes, "method name") &&
+          ReadArgsAs<false>(r, nullptr)))
+        return false;
+    size_t argsEnd = bytes.size() - r.Remaining();
+    if (!(ReadTarget(r, out.target) && r.I32(out.targetActor) && r.Bool(out.replaceLatest) && r.AtEnd())) return false;
+    out.forwarded = bytes.subspan(1, argsEnd - 1);
+    return true;
+}
+
+void EncodeRpcDelivered(int32_t sender, std::span<const uint8_t> forwarded, std::vector<uint8_t>& out) {
+    EncodeStamped(OpCode::rpcDelivered, sender, forwarded, out);
+}
+
+bool ReadSyncInPlace(std::span<const uint8_t> bytes, SyncInPlace& out) {
+    if (bytes.empty() || bytes[0] != static_cast<uint8_t>(OpCode::sendSync)) return false;
+    WireReader r(bytes.subspan(1));
+    platform::SyncState state;
+    if (!(r.I32(out.viewId) && ReadSync(r, state) && r.AtEnd())) return false;
+    out.forwarded = bytes.subspan(1);
+    return true;
+}
+
+void EncodeSyncDelivered(int32_t sender, std::span<const uint8_t> forwarded, std::vector<uint8_t>& out) {
+    EncodeStamped(OpCode::syncDelivered, sender, forwarded, out);
 }
 
 DecodeResult Decode(std::span<const uint8_t> bytes) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -203,5 +204,28 @@ struct DecodeResult {
 // Decodes one whole message; trailing bytes, unknown codes and out-of-bound
 // lengths or enum values fail with a reason.
 DecodeResult Decode(std::span<const uint8_t> bytes);
+
+// Room traffic read in place, for the server's relay, which forwards what it
+// received behind the sender it stamps instead of decoding and encoding it
+// again. Each reader accepts exactly what Decode accepts for that message and
+// copies nothing; on false, Decode gives the reason.
+struct RpcInPlace {
+    int32_t viewId = 0;
+    std::string_view method;  // points into the message
+    platform::RpcTarget target = platform::RpcTarget::all;
+    int32_t targetActor = 0;
+    bool replaceLatest = false;
+    std::span<const uint8_t> forwarded;  // view id, method and arguments: what the delivered call carries
+};
+bool ReadRpcInPlace(std::span<const uint8_t> bytes, RpcInPlace& out);
+// Appends the delivered call: the same bytes as Encode(RpcDelivered{sender, view, method, args}).
+void EncodeRpcDelivered(int32_t sender, std::span<const uint8_t> forwarded, std::vector<uint8_t>& out);
+struct SyncInPlace {
+    int32_t viewId = 0;
+    std::span<const uint8_t> forwarded;  // view id and state
+};
+bool ReadSyncInPlace(std::span<const uint8_t> bytes, SyncInPlace& out);
+// Appends the delivered sync: the same bytes as Encode(SyncDelivered{sender, view, state}).
+void EncodeSyncDelivered(int32_t sender, std::span<const uint8_t> forwarded, std::vector<uint8_t>& out);
 
 }  // namespace pool::net

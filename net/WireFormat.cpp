@@ -15,7 +15,8 @@ void WireWriter::U16(uint16_t v) {
 
 void WireWriter::I32(int32_t v) {
     auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(u >> (8 * i)));
+    const uint8_t bytes[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    out_.insert(out_.end(), bytes, bytes + 4);
 }
 
 void WireWriter::F32(float v) { I32(static_cast<int32_t>(BitCast<uint32_t>(v))); }
@@ -46,20 +47,6 @@ bool WireReader::Fail(std::string reason) {
     return false;
 }
 
-bool WireReader::Take(size_t n, const uint8_t*& p) {
-    if (!Ok()) return false;
-    if (in_.size() - pos_ < n) return Fail("message truncated");
-    p = in_.data() + pos_;
-    pos_ += n;
-    return true;
-}
-
-bool WireReader::U8(uint8_t& v) {
-    const uint8_t* p = nullptr;
-    if (!Take(1, p)) return false;
-    v = p[0];
-    return true;
-}
 
 bool WireReader::Bytes(std::span<uint8_t> out) {
     const uint8_t* p = nullptr;
@@ -82,13 +69,6 @@ bool WireReader::I16(int16_t& v) {
     return true;
 }
 
-bool WireReader::I32(int32_t& v) {
-    const uint8_t* p = nullptr;
-    if (!Take(4, p)) return false;
-    uint32_t u = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-    v = static_cast<int32_t>(u);
-    return true;
-}
 
 bool WireReader::F32(float& v) {
     int32_t i = 0;
@@ -108,12 +88,19 @@ bool WireReader::Bool(bool& v) {
 }
 
 bool WireReader::String(std::string& s, size_t maxBytes, const char* field) {
+    std::string_view view;
+    if (!StringView(view, maxBytes, field)) return false;
+    s.assign(view);
+    return true;
+}
+
+bool WireReader::StringView(std::string_view& s, size_t maxBytes, const char* field) {
     uint16_t len = 0;
     if (!U16(len)) return false;
     if (len > maxBytes) return Fail(std::string(field) + " too long");
     const uint8_t* p = nullptr;
     if (!Take(len, p)) return false;
-    s.assign(reinterpret_cast<const char*>(p), len);
+    s = std::string_view(reinterpret_cast<const char*>(p), len);
     return true;
 }
 

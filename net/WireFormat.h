@@ -47,6 +47,8 @@ public:
     bool Bool(bool& v);
     // Fails when the length exceeds maxBytes or the message ends early.
     bool String(std::string& s, size_t maxBytes, const char* field);
+    // The same, pointing into the message instead of copying.
+    bool StringView(std::string_view& s, size_t maxBytes, const char* field);
     bool Vec3(Vector3& v);
     bool Quat(Quaternion& q);
     // Exactly out.size() raw bytes.
@@ -66,5 +68,29 @@ private:
     size_t pos_ = 0;
     std::string error_;
 };
+
+// The smallest reads are inline: the server's relay checks every call and sync with them.
+inline bool WireReader::Take(size_t n, const uint8_t*& p) {
+    if (!Ok()) return false;
+    if (in_.size() - pos_ < n) return Fail("message truncated");
+    p = in_.data() + pos_;
+    pos_ += n;
+    return true;
+}
+
+inline bool WireReader::U8(uint8_t& v) {
+    const uint8_t* p = nullptr;
+    if (!Take(1, p)) return false;
+    v = p[0];
+    return true;
+}
+
+inline bool WireReader::I32(int32_t& v) {
+    const uint8_t* p = nullptr;
+    if (!Take(4, p)) return false;
+    uint32_t u = uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    v = static_cast<int32_t>(u);
+    return true;
+}
 
 }  // namespace pool::net

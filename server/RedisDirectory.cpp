@@ -65,14 +65,16 @@ end
 return false
 )lua";
 
-// Takes a reservation once. ARGV: token, this node. Returns {1, room id} or {0, reason}.
+// Takes a reservation once. ARGV: token, this node. Returns {1, room id} or {0, reason}, or
+// {0, reason, node} for a reservation of another node, which stays for that node to take (a
+// sibling event loop of the same process that the connection is handed to).
 const char* kClaimScript = R"lua(
 local key = 'pool:reservation:' .. ARGV[1]
 local m = redis.call('GET', key)
 if not m then return {0, 'unknown, used or expired reservation'} end
-redis.call('DEL', key)
 local node, room = string.match(m, '^(.-)/(%d+)$')
-if node ~= ARGV[2] then return {0, 'reservation for another node'} end
+if node ~= ARGV[2] then return {0, 'reservation for another node', node} end
+redis.call('DEL', key)
 return {1, room}
 )lua";
 
@@ -420,13 +422,14 @@ void RedisDirectory::ClaimReservation(const std::string& token, std::function<vo
             Reply reply;
             if (EnsureConnected()) reply = Command(redis_, {"EVAL", kClaimScript, "0", token, settings_.nodeId});
             if (!reply) Drop();
-            if (IsError(reply) || reply->type != REDIS_REPLY_ARRAY || reply->elements != 2) {
+            if (IsError(reply) || reply->type != REDIS_REPLY_ARRAY || reply->elements < 2 || reply->elements > 3) {
                 result.reason = "the room directory cannot be reached";
             } else if (Text(reply->element[0]) == "1") {
                 result.accepted = true;
                 result.roomId = std::strtoull(Text(reply->element[1]).c_str(), nullptr, 10);
             } else {
                 result.reason = Text(reply->element[1]);
+                if (reply->elements == 3) result.node = Text(reply->element[2]);
             }
             CountOnLoop("claim", !result.accepted && result.reason == "the room directory cannot be reached");
             post_([shared, result] { (*shared)(result); });

@@ -16,9 +16,9 @@ RoomMember* Room::FindMember(int32_t actor) {
     return nullptr;
 }
 
-int32_t Room::AddMember(ConnectionId connection, const net::SeatToken& token) {
+int32_t Room::AddMember(ConnectionId connection, PeerHandle peer, const net::SeatToken& token) {
     int32_t actor = nextActor_++;
-    members_.push_back({actor, connection, token, nullptr});
+    members_.push_back({actor, connection, peer, token, nullptr});
     if (masterActor_ == 0) masterActor_ = actor;
     return actor;
 }
@@ -43,21 +43,31 @@ int64_t Room::GrowthInBytes(const BufferedItem& item) const {
     return bytes;
 }
 
+std::optional<Room::Stored> Room::FindReplaceable(int32_t viewId, std::string_view method) {
+    auto found = replaceable_.find({viewId, method});
+    if (found == replaceable_.end()) return std::nullopt;
+    return Stored{found->second};
+}
+
+void Room::Replace(Stored stored, int32_t ownerActor, SharedBytes bytes) {
+    // The newest copy moves to the end so a joiner still sees calls in the order they were made.
+    auto it = stored.it;
+    buffer_.splice(buffer_.end(), buffer_, it);
+    bufferedBytes_ -= it->bytes->size();
+    bytesTotal_ -= it->bytes->size();
+    bufferedBytes_ += bytes->size();
+    bytesTotal_ += bytes->size();
+    it->ownerActor = ownerActor;
+    it->bytes = std::move(bytes);
+}
+
 void Room::AddBuffered(BufferedItem item) {
+    if (item.kind == BufferedItem::Kind::call && item.replaceLatest) {
+        if (auto stored = FindReplaceable(item.viewId, item.method)) return Replace(*stored, item.ownerActor, std::move(item.bytes));
+    }
     bufferedBytes_ += item.bytes->size();
     bytesTotal_ += item.bytes->size();
     if (item.kind == BufferedItem::Kind::call && item.replaceLatest) {
-        auto found = replaceable_.find({item.viewId, item.method});
-        if (found != replaceable_.end()) {
-            // The newest copy moves to the end so a joiner still sees calls in the order they were made.
-            auto it = found->second;
-            buffer_.splice(buffer_.end(), buffer_, it);
-            bufferedBytes_ -= it->bytes->size();
-            bytesTotal_ -= it->bytes->size();
-            it->ownerActor = item.ownerActor;
-            it->bytes = std::move(item.bytes);
-            return;
-        }
         buffer_.push_back(std::move(item));
         auto it = std::prev(buffer_.end());
         replaceable_.emplace(ReplaceKey{it->viewId, it->method}, it);

@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,6 +33,7 @@ struct AwaySeat {
 struct RoomMember {
     int32_t actor = 0;
     ConnectionId connection = 0;  // 0 while away
+    PeerHandle peer = 0;          // the transport's handle of that connection
     net::SeatToken token{};
     std::unique_ptr<AwaySeat> away;  // set while the seat is held through a drop
 };
@@ -85,7 +87,7 @@ public:
     RoomMember* FindMember(int32_t actor);
 
     // Adds a member with the next actor number (from 1) and its seat token; the first becomes master.
-    int32_t AddMember(ConnectionId connection, const net::SeatToken& token);
+    int32_t AddMember(ConnectionId connection, PeerHandle peer, const net::SeatToken& token);
     // Removes the member; the lowest remaining actor becomes master if the master left.
     void RemoveMember(int32_t actor);
 
@@ -99,6 +101,14 @@ public:
     void AddBuffered(BufferedItem item);
     // True when storing this item would add to the buffer rather than replace.
     bool WouldGrow(const BufferedItem& item) const;
+    // The stored replace-latest call of a view and method, found without making an item.
+    struct Stored {
+        std::list<BufferedItem>::iterator it;
+        size_t Bytes() const { return it->bytes->size(); }
+    };
+    std::optional<Stored> FindReplaceable(int32_t viewId, std::string_view method);
+    // Gives that stored call a newer copy (from this owner) and moves it to the end of the buffer.
+    void Replace(Stored stored, int32_t ownerActor, SharedBytes bytes);
     // The creation holding this view id, or nullptr.
     const BufferedItem* FindCreation(int32_t viewId) const;
     bool HasView(int32_t viewId) const { return viewOwner_.count(viewId) != 0; }

@@ -9,8 +9,6 @@ namespace {
 
 using platform::RpcTarget;
 
-SharedBytes Share(const net::Message& message) { return std::make_shared<const std::vector<uint8_t>>(net::Encode(message)); }
-
 // Names come from clients: keep control bytes out of the log.
 std::string Printable(std::string_view text) {
     std::string out(text);
@@ -25,33 +23,125 @@ bool InActorRange(int32_t viewId, int32_t actor) {
 
 int32_t Milliseconds(double seconds) { return int32_t(std::clamp(seconds, 0.0, 2.0e6) * 1000.0 + 0.5); }
 
+// A hand-over of a rejoin carries the seat token as "seat:" and 32 hex digits; a
+// reservation is 32 hex digits alone. Only the transport passes these between cores.
+constexpr std::string_view kSeatPrefix = "seat:";
+
+std::string SeatHandOverToken(const net::SeatToken& token) {
+    static const char* digits = "0123456789abcdef";
+    std::string out(kSeatPrefix);
+    for (uint8_t b : token) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::optional<net::SeatToken> ParseSeatHandOverToken(std::string_view text) {
+    if (text.size() != kSeatPrefix.size() + 2 * net::kSeatTokenBytes || text.substr(0, kSeatPrefix.size()) != kSeatPrefix)
+        return std::nullopt;
+    text.remove_prefix(kSeatPrefix.size());
+    auto nibble = [](char ch) -> int {
+        if (ch >= '0' && ch <= '9') return ch - '0';
+        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+        return -1;
+    };
+    net::SeatToken token{};
+    for (size_t i = 0; i < token.size(); ++i) {
+        int high = nibble(text[2 * i]), low = nibble(text[2 * i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        token[i] = uint8_t(high * 16 + low);
+    }
+    return token;
+}
+
 }  // namespace
 
 ServerCore::ServerCore(Outbox& outbox, ServerLimits limits)
     : outbox_(outbox), limits_(limits), instanceId_(NewInstanceId()) {}
 
-void ServerCore::OnConnected(ConnectionId connection, std::string_view address, double now) {
+ConnectionSlot ServerCore::OnConnected(ConnectionId connection, std::string_view address, double now,
+                                       PeerHandle peer) {
     now_ = std::max(now_, now);
-    Connection c{connection, std::string(address), false, {}, {}, false, {}, 0, 0,
+    if (Connection* known = Find(connection)) {
+        LogError("server: connection " + std::to_string(connection) + " connected twice");
+        return known->slot;
+    }
+    Connection c{connection, 0, peer, std::string(address), false, {}, {}, false, {}, 0, nullptr, 0,
                  TokenBucket(limits_.messagesPerSecond, limits_.messageBurst), 0, now, false};
-    connections_.emplace(connection, std::move(c));
-    stats_.connections = int64_t(connections_.size());
+    return AddConnection(std::move(c)).slot;
+}
+
+ServerCore::Connection* ServerCore::Find(ConnectionId connection) {
+    auto found = slotOf_.find(connection);
+    return found == slotOf_.end() ? nullptr : slots_[found->second].get();
+}
+
+ServerCore::Connection& ServerCore::AddConnection(Connection c) {
+    if (freeSlots_.empty()) {
+        c.slot = ConnectionSlot(slots_.size());
+        slots_.emplace_back();
+    } else {
+        c.slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    slotOf_.emplace(c.id, c.slot);
+    auto& slot = slots_[c.slot];
+    slot = std::make_unique<Connection>(std::move(c));
+    stats_.connections = int64_t(slotOf_.size());
+    return *slot;
+}
+
+void ServerCore::RemoveConnection(Connection& c) {
+    ConnectionSlot slot = c.slot;
+    slotOf_.erase(c.id);
+    slots_[slot].reset();
+    freeSlots_.push_back(slot);
+    stats_.connections = int64_t(slotOf_.size());
 }
 
 bool ServerCore::OnMessage(ConnectionId connection, std::span<const uint8_t> bytes, double now) {
-    auto found = connections_.find(connection);
-    if (found == connections_.end()) return false;
-    Connection& c = found->second;
+    Connection* c = Find(connection);
+    return c != nullptr && Receive(*c, bytes, now);
+}
+
+bool ServerCore::OnMessage(ConnectionSlot slot, ConnectionId connection, std::span<const uint8_t> bytes, double now) {
+    Connection* c = slot < slots_.size() && slots_[slot] && slots_[slot]->id == connection ? slots_[slot].get()
+                                                                                          : Find(connection);
+    return c != nullptr && Receive(*c, bytes, now);
+}
+
+bool ServerCore::Receive(Connection& c, std::span<const uint8_t> bytes, double now) {
     now_ = std::max(now_, now);
     ++stats_.messagesIn;
     ++c.messagesIn;
     if (!c.bucket.Take(now)) return Fail(c, "message rate exceeded");
-    net::DecodeResult decoded = net::Decode(bytes);
-    if (!decoded.message) return Fail(c, "malformed message: " + decoded.error);
-    bool ok = Handle(c, *decoded.message);
+    bool ok = true;
+    if (!RelayInPlace(c, bytes, ok)) {
+        net::DecodeResult decoded = net::Decode(bytes);
+        if (!decoded.message) return Fail(c, "malformed message: " + decoded.error);
+        ok = Handle(c, *decoded.message);
+    }
     // A seat away that overflowed while this message was relayed is given up now, outside the relay.
     if (!overflowed_.empty()) DropExpiredSeats();
     return ok;
+}
+
+bool ServerCore::RelayInPlace(Connection& c, std::span<const uint8_t> bytes, bool& ok) {
+    if (c.room == nullptr || bytes.empty()) return false;
+    if (bytes[0] == uint8_t(net::OpCode::sendRpc)) {
+        net::RpcInPlace rpc;
+        if (!net::ReadRpcInPlace(bytes, rpc)) return false;
+        ok = OnRpc(c, rpc);
+        return true;
+    }
+    if (bytes[0] == uint8_t(net::OpCode::sendSync)) {
+        net::SyncInPlace sync;
+        if (!net::ReadSyncInPlace(bytes, sync)) return false;
+        ok = OnSync(c, sync);
+        return true;
+    }
+    return false;
 }
 
 bool ServerCore::Handle(Connection& c, net::Message& message) {
@@ -78,10 +168,21 @@ bool ServerCore::Handle(Connection& c, net::Message& message) {
         Send(c.id, net::RoomLeft{});
         return true;
     }
-    if (auto* m = std::get_if<net::SendRpc>(&message)) return OnRpc(c, *m);
+    if (auto* m = std::get_if<net::SendRpc>(&message)) {
+        if (c.room == nullptr) return Fail(c, "remote call while not in a room");
+        // In a room the relay reads calls in place and accepts what the decoder does; this stays for safety.
+        std::vector<uint8_t> again = net::Encode(*m);
+        net::RpcInPlace rpc;
+        return net::ReadRpcInPlace(again, rpc) ? OnRpc(c, rpc) : Fail(c, "malformed message: remote call");
+    }
     if (auto* m = std::get_if<net::Instantiate>(&message)) return OnInstantiate(c, *m);
     if (auto* m = std::get_if<net::Destroy>(&message)) return OnDestroy(c, *m);
-    if (auto* m = std::get_if<net::SendSync>(&message)) return OnSync(c, *m);
+    if (auto* m = std::get_if<net::SendSync>(&message)) {
+        if (c.room == nullptr) return Fail(c, "sync while not in a room");
+        std::vector<uint8_t> again = net::Encode(*m);
+        net::SyncInPlace sync;
+        return net::ReadSyncInPlace(again, sync) ? OnSync(c, sync) : Fail(c, "malformed message: sync");
+    }
     if (auto* m = std::get_if<net::Rejoin>(&message)) return OnRejoin(c, *m);
     if (auto* m = std::get_if<net::SetRoomOpen>(&message)) return OnSetRoomOpen(c, *m);
     if (auto* m = std::get_if<net::CountEvent>(&message)) {
@@ -102,7 +203,7 @@ bool ServerCore::OnHello(Connection& c, const net::Hello& m) {
     c.greeted = true;
     c.gameVersion = m.gameVersion;
     c.playerName = m.playerName;
-    ++playersByVersion_[c.gameVersion];
+    CountPlayer(c.gameVersion, +1);
     Send(c.id, net::Welcome{net::kProtocolVersion, PlayersOnMaster(c.gameVersion), instanceId_});
     return true;
 }
@@ -116,12 +217,30 @@ std::string ServerCore::LobbyKeyFor(const Connection& c) const {
 void ServerCore::SetDirectory(SharedDirectory* directory) {
     directory_ = directory;
     if (directory_ == nullptr) return;
+    directory_->SetPlayerCounts(playersByVersion_);
     for (const auto& [key, lobby] : lobbies_)
         for (uint64_t id : lobby.roomsOldestFirst) {
             const Room& room = *rooms_.at(id);
             directory_->AddRoom(key, id, 0);
             PublishSeats(room);
         }
+    if (seatDirectory_ == nullptr)
+        for (const auto& [token, seat] : seats_) directory_->AddSeat(token);
+}
+
+void ServerCore::SetSeatDirectory(SharedDirectory* seats) {
+    seatDirectory_ = seats;
+    if (seatDirectory_ != nullptr)
+        for (const auto& [token, seat] : seats_) seatDirectory_->AddSeat(token);
+}
+
+void ServerCore::CountPlayer(const std::string& gameVersion, int32_t delta) {
+    if ((playersByVersion_[gameVersion] += delta) <= 0) playersByVersion_.erase(gameVersion);
+    if (directory_ != nullptr) directory_->AddPlayers(gameVersion, delta);
+}
+
+bool ServerCore::TryHandOver(ConnectionId id, const std::string& node, const std::string& token) {
+    return handOver_ && handOver_(id, node, token);
 }
 
 bool ServerCore::OnSetRoomOpen(Connection& c, const net::SetRoomOpen& m) {
@@ -148,12 +267,14 @@ bool ServerCore::OnJoinRandom(Connection& c) {
     c.awaitingDirectory = true;
     ConnectionId id = c.id;
     directory_->ReserveOldest(LobbyKeyFor(c), [this, id](SharedDirectory::Reservation seat) {
-        auto found = connections_.find(id);
-        if (found == connections_.end()) return;  // gone while the directory answered
-        Connection& joiner = found->second;
+        Connection* found = Find(id);
+        if (found == nullptr) return;  // gone while the directory answered
+        Connection& joiner = *found;
         joiner.awaitingDirectory = false;
         if (joiner.roomId != 0) return;
         if (seat.found && seat.node != directory_->NodeId()) {
+            // A sibling loop of this process takes the connection itself; another machine is told where to go.
+            if (TryHandOver(id, seat.node, seat.token)) return;
             Send(joiner.id, net::GoToNode{seat.address, seat.token});
             return;
         }
@@ -177,14 +298,24 @@ bool ServerCore::OnJoinReserved(Connection& c, const net::JoinReservedRoom& m) {
         return true;
     }
     if (c.awaitingDirectory) return true;
+    ClaimFor(c, m.reservation);
+    return true;
+}
+
+void ServerCore::ClaimFor(Connection& c, const std::string& token) {
     c.awaitingDirectory = true;
     ConnectionId id = c.id;
-    directory_->ClaimReservation(m.reservation, [this, id](SharedDirectory::Claim claim) {
-        auto found = connections_.find(id);
-        if (found == connections_.end()) return;
-        Connection& joiner = found->second;
+    directory_->ClaimReservation(token, [this, id, token](SharedDirectory::Claim claim) {
+        Connection* found = Find(id);
+        if (found == nullptr) return;
+        Connection& joiner = *found;
         joiner.awaitingDirectory = false;
         if (joiner.roomId != 0) return;
+        // A reservation for a sibling loop (the client followed a go-to-node to this process
+        // and landed on another loop): the connection goes to the loop that holds it.
+        if (!claim.accepted && !claim.node.empty() && claim.node != directory_->NodeId() &&
+            TryHandOver(id, claim.node, token))
+            return;
         auto room = claim.accepted ? rooms_.find(claim.roomId) : rooms_.end();
         if (room == rooms_.end() || !room->second->TakesReservedJoin()) {
             std::string reason = claim.accepted ? "the reserved room is gone, full or closed" : claim.reason;
@@ -196,7 +327,6 @@ bool ServerCore::OnJoinReserved(Connection& c, const net::JoinReservedRoom& m) {
         }
         JoinRoom(joiner, *room->second);
     });
-    return true;
 }
 
 bool ServerCore::JoinOldestLocalRoom(Connection& c) {
@@ -253,9 +383,11 @@ bool ServerCore::OnCreateRoom(Connection& c, const net::CreateRoom& m) {
 
 void ServerCore::JoinRoom(Connection& c, Room& room) {
     net::SeatToken token = NewSeatToken();
-    c.actor = room.AddMember(c.id, token);
+    c.actor = room.AddMember(c.id, c.peer, token);
     c.roomId = room.Id();
+    c.room = &room;
     seats_.emplace(token, SeatRef{room.Id(), c.actor});
+    if (SharedDirectory* seats = Seats()) seats->AddSeat(token);
     SendToOthers(room, c.actor, Share(net::PlayerEntered{c.actor}), Keep::no);
     SendRoomState(c, room, token);
     PublishSeats(room);
@@ -273,16 +405,13 @@ void ServerCore::SendRoomState(const Connection& c, Room& room, const net::SeatT
     Send(c.id, net::SeatTokenIssued{token, Milliseconds(limits_.rejoinGraceSeconds)});
 }
 
-Room* ServerCore::RoomOf(const Connection& c) {
-    if (c.roomId == 0) return nullptr;
-    auto found = rooms_.find(c.roomId);
-    return found == rooms_.end() ? nullptr : found->second.get();
-}
+Room* ServerCore::RoomOf(const Connection& c) { return c.room; }
 
 void ServerCore::LeaveRoom(Connection& c) {
     Room* room = RoomOf(c);
     int32_t actor = c.actor;
     c.roomId = 0;
+    c.room = nullptr;
     c.actor = 0;
     if (room != nullptr) RemoveSeat(*room, actor);
 }
@@ -290,6 +419,7 @@ void ServerCore::LeaveRoom(Connection& c) {
 void ServerCore::RemoveSeat(Room& room, int32_t actor) {
     if (RoomMember* member = room.FindMember(actor)) {
         seats_.erase(member->token);
+        if (SharedDirectory* seats = Seats()) seats->RemoveSeat(member->token);
         if (member->away) --stats_.seatsAway;
     }
     room.RemoveMember(actor);
@@ -315,12 +445,14 @@ void ServerCore::HoldSeat(Connection& c, Room& room) {
     RoomMember* member = room.FindMember(c.actor);
     if (member == nullptr) return;
     member->connection = 0;
+    member->peer = 0;
     member->away = std::make_unique<AwaySeat>(AwaySeat{now_ + limits_.rejoinGraceSeconds, c.bucket, {}, {}, 0});
     ++stats_.seatsAway;
     Log("server: room \"" + Printable(room.Name()) + "\" holds actor " + std::to_string(c.actor) + " for " +
         std::to_string(Milliseconds(limits_.rejoinGraceSeconds)) + " ms");
     SendToOthers(room, c.actor, Share(net::PlayerAway{c.actor, Milliseconds(limits_.rejoinGraceSeconds)}), Keep::no);
     c.roomId = 0;
+    c.room = nullptr;
     c.actor = 0;
     // A room whose every seat is away takes no random joiner.
     PublishSeats(room);
@@ -354,7 +486,31 @@ bool ServerCore::OnRejoin(Connection& c, const net::Rejoin& m) {
                       .first->second;
     tries.lastTry = now_;
     if (!tries.bucket.Take(now_)) return RefuseRejoin(c, net::kRejoinTooManyAttempts, "too many attempts");
-    auto seat = seats_.find(m.token);
+    if (SharedDirectory* seats = Seats(); seats_.count(m.token) == 0 && seats != nullptr && handOver_) {
+        // Another loop of this process may hold the seat: the connection moves there.
+        if (c.awaitingDirectory) return true;
+        c.awaitingDirectory = true;
+        ConnectionId id = c.id;
+        net::SeatToken token = m.token;
+        seats->FindSeat(token, [this, id, token](std::string node) {
+            Connection* found = Find(id);
+            if (found == nullptr) return;
+            Connection& rejoiner = *found;
+            rejoiner.awaitingDirectory = false;
+            if (rejoiner.roomId != 0) return;
+            SharedDirectory* where = Seats();
+            if (!node.empty() && where != nullptr && node != where->NodeId() &&
+                TryHandOver(id, node, SeatHandOverToken(token)))
+                return;
+            RejoinSeat(rejoiner, token);
+        });
+        return true;
+    }
+    return RejoinSeat(c, m.token);
+}
+
+bool ServerCore::RejoinSeat(Connection& c, const net::SeatToken& token) {
+    auto seat = seats_.find(token);
     if (seat == seats_.end()) return RefuseRejoin(c, net::kRejoinUnknownSeat, "unknown or expired seat");
     auto roomFound = rooms_.find(seat->second.roomId);
     RoomMember* member = roomFound == rooms_.end() ? nullptr : roomFound->second->FindMember(seat->second.actor);
@@ -365,9 +521,11 @@ bool ServerCore::OnRejoin(Connection& c, const net::Rejoin& m) {
 
     std::unique_ptr<AwaySeat> away = std::move(member->away);
     member->connection = c.id;
+    member->peer = c.peer;
     --stats_.seatsAway;
     ++stats_.rejoins;
     c.roomId = room.Id();
+    c.room = &room;
     c.actor = member->actor;
     // Dropping and coming back does not refill the message budget.
     c.bucket = away->bucket;
@@ -396,9 +554,12 @@ void ServerCore::OnCountEvent(const net::CountEvent& m) {
 }
 
 bool ServerCore::BufferFull(Connection& c, const Room& room, const BufferedItem& item) {
+    return BufferFull(c, room, room.WouldGrow(item), room.GrowthInBytes(item));
+}
+
+bool ServerCore::BufferFull(Connection& c, const Room& room, bool grows, int64_t growth) {
     const char* reason = nullptr;
-    int64_t growth = room.GrowthInBytes(item);
-    if (room.WouldGrow(item) && room.BufferSize() >= limits_.maxBufferedPerRoom) reason = "room buffer full";
+    if (grows && room.BufferSize() >= limits_.maxBufferedPerRoom) reason = "room buffer full";
     else if (growth > 0 && room.BufferedBytes() + size_t(growth) > limits_.maxBufferedBytesPerRoom)
         reason = "room buffer over its byte limit";
     else if (growth > 0 && bufferedBytesTotal_ + size_t(growth) > limits_.maxBufferedBytesTotal)
@@ -408,16 +569,24 @@ bool ServerCore::BufferFull(Connection& c, const Room& room, const BufferedItem&
     return true;
 }
 
-bool ServerCore::OnRpc(Connection& c, net::SendRpc& m) {
-    Room* room = RoomOf(c);
-    if (room == nullptr) return Fail(c, "remote call while not in a room");
+bool ServerCore::OnRpc(Connection& c, const net::RpcInPlace& m) {
+    Room* room = c.room;
     bool buffered = m.target == RpcTarget::allBuffered || m.target == RpcTarget::othersBuffered;
-    std::string method = buffered ? m.method : std::string();
-    SharedBytes bytes = Share(net::RpcDelivered{c.actor, m.viewId, std::move(m.method), std::move(m.args)});
+    // What the others receive is what the sender sent, behind the sender's actor: no decoding again.
+    std::shared_ptr<std::vector<uint8_t>> encoded = pool_.Take();
+    net::EncodeRpcDelivered(c.actor, m.forwarded, *encoded);
+    SharedBytes bytes = std::move(encoded);
     if (buffered) {
-        BufferedItem item{BufferedItem::Kind::call, c.actor, m.viewId, std::move(method), {}, m.replaceLatest, bytes};
-        if (BufferFull(c, *room, item)) return false;
-        room->AddBuffered(std::move(item));
+        // A setter sent again replaces its stored copy: found once, no item made.
+        std::optional<Room::Stored> stored = m.replaceLatest ? room->FindReplaceable(m.viewId, m.method) : std::nullopt;
+        if (stored) {
+            if (BufferFull(c, *room, false, int64_t(bytes->size()) - int64_t(stored->Bytes()))) return false;
+            room->Replace(*stored, c.actor, bytes);
+        } else {
+            BufferedItem item{BufferedItem::Kind::call, c.actor, m.viewId, std::string(m.method), {}, m.replaceLatest, bytes};
+            if (BufferFull(c, *room, item)) return false;
+            room->AddBuffered(std::move(item));
+        }
     }
     // A stored call reaches a seat away through the replay when it rejoins; a live one is kept for it.
     Keep keep = buffered ? Keep::no : Keep::yes;
@@ -474,11 +643,17 @@ bool ServerCore::OnDestroy(Connection& c, const net::Destroy& m) {
     return true;
 }
 
-bool ServerCore::OnSync(Connection& c, const net::SendSync& m) {
-    Room* room = RoomOf(c);
-    if (room == nullptr) return Fail(c, "sync while not in a room");
-    SendToOthers(*room, c.actor, Share(net::SyncDelivered{c.actor, m.viewId, m.state}), Keep::newestOfView, m.viewId);
+bool ServerCore::OnSync(Connection& c, const net::SyncInPlace& m) {
+    std::shared_ptr<std::vector<uint8_t>> encoded = pool_.Take();
+    net::EncodeSyncDelivered(c.actor, m.forwarded, *encoded);
+    SendToOthers(*c.room, c.actor, std::move(encoded), Keep::newestOfView, m.viewId);
     return true;
+}
+
+SharedBytes ServerCore::Share(const net::Message& message) {
+    std::shared_ptr<std::vector<uint8_t>> encoded = pool_.Take();
+    net::Encode(message, *encoded);
+    return encoded;
 }
 
 void ServerCore::Send(ConnectionId to, const SharedBytes& bytes) {
@@ -495,7 +670,9 @@ void ServerCore::SendToOthers(Room& room, int32_t exceptActor, const SharedBytes
 
 void ServerCore::SendToMember(Room& room, RoomMember& member, const SharedBytes& bytes, Keep keep, int32_t viewId) {
     if (!member.away) {
-        Send(member.connection, bytes);
+        if (member.peer == 0) return Send(member.connection, bytes);
+        ++stats_.messagesOut;
+        outbox_.SendTo(member.peer, member.connection, bytes);
         return;
     }
     AwaySeat& away = *member.away;
@@ -527,10 +704,10 @@ bool ServerCore::Fail(Connection& c, const std::string& reason) {
 }
 
 void ServerCore::Reject(ConnectionId connection, const std::string& reason) {
-    auto found = connections_.find(connection);
-    if (found == connections_.end()) return;
+    Connection* found = Find(connection);
+    if (found == nullptr) return;
     ++stats_.rejectsByReason[reason];
-    LogError("server: connection " + std::to_string(connection) + " from " + found->second.address +
+    LogError("server: connection " + std::to_string(connection) + " from " + found->address +
              " rejected: " + reason);
     Send(connection, net::Kicked{reason});
     Forget(connection);
@@ -538,10 +715,10 @@ void ServerCore::Reject(ConnectionId connection, const std::string& reason) {
 }
 
 void ServerCore::OnDisconnected(ConnectionId connection, std::string_view reason, double now) {
-    auto found = connections_.find(connection);
-    if (found == connections_.end()) return;
+    Connection* found = Find(connection);
+    if (found == nullptr) return;
     if (now >= 0) now_ = std::max(now_, now);
-    Connection& c = found->second;
+    Connection& c = *found;
     Log("server: connection " + std::to_string(connection) + " from " + c.address + " (\"" + Printable(c.playerName) +
         "\", version \"" + Printable(c.gameVersion) + "\", " + std::to_string(c.messagesIn) + " messages) closed: " +
         std::string(reason));
@@ -551,13 +728,48 @@ void ServerCore::OnDisconnected(ConnectionId connection, std::string_view reason
 }
 
 void ServerCore::Forget(ConnectionId connection) {
-    auto found = connections_.find(connection);
-    if (found == connections_.end()) return;
-    Connection& c = found->second;
+    Connection* found = Find(connection);
+    if (found == nullptr) return;
+    Connection& c = *found;
     LeaveRoom(c);
-    if (c.greeted && --playersByVersion_[c.gameVersion] == 0) playersByVersion_.erase(c.gameVersion);
-    connections_.erase(found);
-    stats_.connections = int64_t(connections_.size());
+    if (c.greeted) CountPlayer(c.gameVersion, -1);
+    RemoveConnection(c);
+}
+
+std::optional<Greeting> ServerCore::Release(ConnectionId connection) {
+    Connection* found = Find(connection);
+    if (found == nullptr) return std::nullopt;
+    Connection& c = *found;
+    if (!c.greeted || c.roomId != 0) return std::nullopt;
+    Greeting greeting{c.address, c.gameVersion, c.playerName, c.connectedAt, c.inLobby, c.lobbyKey, c.bucket,
+                      c.messagesIn};
+    CountPlayer(c.gameVersion, -1);
+    RemoveConnection(c);
+    return greeting;
+}
+
+ConnectionSlot ServerCore::Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now,
+                                 PeerHandle peer) {
+    now_ = std::max(now_, now);
+    if (Connection* known = Find(connection)) {
+        LogError("server: connection " + std::to_string(connection) + " handed over twice");
+        return known->slot;
+    }
+    Connection c{connection, 0, peer, std::move(greeting.address), true, std::move(greeting.gameVersion),
+                 std::move(greeting.playerName), greeting.inLobby, std::move(greeting.lobbyKey), 0, nullptr, 0,
+                 greeting.bucket, greeting.messagesIn, greeting.connectedAt, false};
+    Connection& adopted = AddConnection(std::move(c));
+    ConnectionSlot slot = adopted.slot;
+    CountPlayer(adopted.gameVersion, +1);
+    if (auto seat = ParseSeatHandOverToken(token)) {
+        // The attempt was counted against the address on the loop it reached first.
+        RejoinSeat(adopted, *seat);
+    } else if (directory_ == nullptr) {
+        Send(connection, net::JoinRandomFailed{net::kNoMatchFound, "this server shares no room directory"});
+    } else {
+        ClaimFor(adopted, token);
+    }
+    return slot;
 }
 
 int32_t ServerCore::PlayersOnMaster(const std::string& gameVersion) const {
@@ -572,7 +784,9 @@ int32_t ServerCore::PlayersOnMaster(const std::string& gameVersion) const {
 
 std::map<std::pair<std::string, std::string>, int64_t> ServerCore::PlayersPerLobby() const {
     std::map<std::pair<std::string, std::string>, int64_t> players;
-    for (const auto& [id, c] : connections_) {
+    for (const auto& slot : slots_) {
+        if (!slot) continue;
+        const Connection& c = *slot;
         if (!c.greeted || (!c.inLobby && c.roomId == 0)) continue;
         // The key is "version\nname\ntype"; the default lobby has no name of its own.
         std::string key = LobbyKeyFor(c);
@@ -595,8 +809,8 @@ void ServerCore::Tick(double now) {
     // Addresses that have not tried a rejoin for a minute start afresh.
     std::erase_if(rejoinsByAddress_, [this](const auto& entry) { return now_ - entry.second.lastTry > 60.0; });
     std::vector<ConnectionId> silent;
-    for (const auto& [id, c] : connections_)
-        if (!c.greeted && now - c.connectedAt > limits_.helloTimeoutSeconds) silent.push_back(id);
+    for (const auto& c : slots_)
+        if (c && !c->greeted && now - c->connectedAt > limits_.helloTimeoutSeconds) silent.push_back(c->id);
     for (ConnectionId id : silent) Reject(id, "hello time-out");
     if (directory_ != nullptr) directory_->SetPlayerCounts(playersByVersion_);
     std::map<std::string, int32_t> counts;
@@ -608,10 +822,10 @@ void ServerCore::Tick(double now) {
     }
     lastSentCount_ = counts;
     if (changed.empty()) return;
-    for (const auto& [id, c] : connections_) {
-        if (!c.greeted) continue;
-        auto found = changed.find(c.gameVersion);
-        if (found != changed.end()) Send(id, found->second);
+    for (const auto& c : slots_) {
+        if (!c || !c->greeted) continue;
+        auto found = changed.find(c->gameVersion);
+        if (found != changed.end()) Send(c->id, found->second);
     }
 }
 

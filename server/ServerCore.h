@@ -3,10 +3,14 @@
 // rooms, relay of calls, creations and sync, buffers and limits, and seats
 // held through a dropped connection until their player rejoins or the grace
 // runs out. The transport feeds it whole messages and carries out what it
-// sends and closes. Single-threaded: every call comes from the server's one event loop.
+// sends and closes. Single-threaded: every call comes from the event loop that
+// owns the core; a server with several loops has one core per loop, and a
+// connection whose seat is in another loop's room moves there (SetHandOver).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +23,7 @@
 #include "server/Room.h"
 #include "server/SeatTokens.h"
 #include "server/ServerStats.h"
+#include "server/SharedBytesPool.h"
 #include "server/SharedDirectory.h"
 #include "server/TokenBucket.h"
 
@@ -42,15 +47,44 @@ struct ServerLimits {
     size_t maxCountedEventNames = 64;  // distinct names the count-event statistics keep; later ones count as "other"
 };
 
+// Greeting state that moves with a connection from one loop's core to another's.
+struct Greeting {
+    std::string address;
+    std::string gameVersion;
+    std::string playerName;
+    double connectedAt = 0.0;
+    bool inLobby = false;
+    std::string lobbyKey;  // the lobby it joined (game version, name and type)
+    TokenBucket bucket{1.0, 1.0};  // its message budget, carried over (replaced by Release)
+    uint64_t messagesIn = 0;
+};
+
+// Where the core keeps a connection: OnConnected and Adopt return it, and a transport
+// that hands it back with each message (OnMessage's first form) spares the core a lookup.
+using ConnectionSlot = uint32_t;
+
 class ServerCore {
 public:
+    // Asked instead of sending "go to node" when the seat is in a room of another
+    // loop of this process (node ids of sibling loops are known to the transport).
+    // True: the transport takes the connection; it calls Release on this core (at
+    // once or later), moves the socket with its unread input and unsent output to
+    // the other loop and calls Adopt there with the token. False: the core sends
+    // "go to node" as it does for another machine. The token is opaque to the
+    // transport (a reservation, or a seat for a rejoin that reached the wrong loop).
+    using HandOver = std::function<bool(ConnectionId, const std::string& node, const std::string& token)>;
+
     explicit ServerCore(Outbox& outbox, ServerLimits limits = {});
 
     // A transport connection was accepted from this address at now (seconds, monotonic).
-    void OnConnected(ConnectionId connection, std::string_view address, double now = 0.0);
+    // With a peer handle, what the core sends to it goes through Outbox::SendTo with that handle.
+    ConnectionSlot OnConnected(ConnectionId connection, std::string_view address, double now = 0.0,
+                               PeerHandle peer = 0);
     // Handles one whole message received at now (seconds, monotonic). Returns
     // false when the message broke a rule: the connection was told why, closed and forgotten.
     bool OnMessage(ConnectionId connection, std::span<const uint8_t> bytes, double now);
+    // The same with the connection's slot: no lookup (a stale slot falls back to the id).
+    bool OnMessage(ConnectionSlot slot, ConnectionId connection, std::span<const uint8_t> bytes, double now);
     // The transport lost or closed the connection at now (seconds; negative: the
     // last time seen). A seat in a room is held for the grace and the others are
     // told the player is away. Unknown ids are ignored.
@@ -68,6 +102,20 @@ public:
     // then reserve the oldest open room on any node. Null: this node alone.
     // The directory must outlive the core or be reset to null first.
     void SetDirectory(SharedDirectory* directory);
+    void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
+    // Where this core's seats are registered so that a rejoin reaching a sibling loop
+    // finds them: by default the room directory (a LocalDirectory view keeps them, a
+    // directory between machines does not). A server whose loops share rooms through
+    // Redis gives each loop's core a LocalDirectory view here. Null: the room directory.
+    void SetSeatDirectory(SharedDirectory* seats);
+    // Forgets a greeted connection without telling anyone: it moves to another loop.
+    // Nullopt (and nothing changes) for an unknown connection, one not greeted, or one in a room.
+    std::optional<Greeting> Release(ConnectionId connection);
+    // Takes a connection another loop's core released and seats it with the token
+    // its hand-over carried, exactly as "join reserved room" (or "rejoin") would:
+    // room joined, or the refusal with its reason. Nothing else is sent (no welcome).
+    ConnectionSlot Adopt(ConnectionId connection, Greeting greeting, const std::string& token, double now,
+                         PeerHandle peer = 0);
 
     const ServerStats& Stats() const { return stats_; }
     // Transport figures kept with the others: payload bytes read and written,
@@ -84,12 +132,17 @@ public:
     int32_t PlayersOnMaster(const std::string& gameVersion) const;
     // Random, chosen when the core is made; sent in every welcome.
     const std::string& InstanceId() const { return instanceId_; }
+    // The event loops of one process share one instance id (the first loop's),
+    // so a client reconnecting to another loop does not take it for a restart.
+    void SetInstanceId(std::string id) { instanceId_ = std::move(id); }
     // Stored bytes in all rooms.
     size_t BufferedBytesTotal() const { return bufferedBytesTotal_; }
 
 private:
     struct Connection {
         ConnectionId id = 0;
+        ConnectionSlot slot = 0;
+        PeerHandle peer = 0;
         std::string address;
         bool greeted = false;
         std::string gameVersion;
@@ -97,6 +150,7 @@ private:
         bool inLobby = false;
         std::string lobbyKey;
         uint64_t roomId = 0;
+        Room* room = nullptr;  // set with roomId: the relay looks nothing up
         int32_t actor = 0;
         TokenBucket bucket;
         uint64_t messagesIn = 0;
@@ -119,20 +173,31 @@ private:
         std::unordered_map<std::string, uint64_t> roomsByName;
     };
 
+    bool Receive(Connection& c, std::span<const uint8_t> bytes, double now);
+    // Calls and syncs of a connection in a room, read in place and relayed; false when the
+    // message is anything else (or malformed), for the decoder to handle.
+    bool RelayInPlace(Connection& c, std::span<const uint8_t> bytes, bool& ok);
     bool Handle(Connection& c, net::Message& message);
     bool OnHello(Connection& c, const net::Hello& m);
     bool OnJoinRandom(Connection& c);
     bool JoinOldestLocalRoom(Connection& c);
     bool OnJoinReserved(Connection& c, const net::JoinReservedRoom& m);
+    // Asks the directory for the reservation's room and seats the connection there, or refuses.
+    void ClaimFor(Connection& c, const std::string& token);
+    // Seats a rejoiner whose seat this core holds; counted: the address's attempt was charged here.
+    bool RejoinSeat(Connection& c, const net::SeatToken& token);
+    // True when the hand-over took the connection (it may be forgotten already).
+    bool TryHandOver(ConnectionId id, const std::string& node, const std::string& token);
+    void CountPlayer(const std::string& gameVersion, int32_t delta);
     // The master opens or closes its room to random and reserved joins.
     bool OnSetRoomOpen(Connection& c, const net::SetRoomOpen& m);
     // Tells the directory how many seats a random joiner may still take in the room.
     void PublishSeats(const Room& room);
     bool OnCreateRoom(Connection& c, const net::CreateRoom& m);
-    bool OnRpc(Connection& c, net::SendRpc& m);
+    bool OnRpc(Connection& c, const net::RpcInPlace& m);
     bool OnInstantiate(Connection& c, net::Instantiate& m);
     bool OnDestroy(Connection& c, const net::Destroy& m);
-    bool OnSync(Connection& c, const net::SendSync& m);
+    bool OnSync(Connection& c, const net::SyncInPlace& m);
     bool OnRejoin(Connection& c, const net::Rejoin& m);
     void OnCountEvent(const net::CountEvent& m);
     bool RefuseRejoin(Connection& c, int16_t code, const std::string& reason);
@@ -147,19 +212,29 @@ private:
     // Gives up the seats whose grace ran out or whose kept traffic overflowed.
     void DropExpiredSeats();
     bool BufferFull(Connection& c, const Room& room, const BufferedItem& item);
+    // The same for a change of the stored bytes by growth; grows: one more item.
+    bool BufferFull(Connection& c, const Room& room, bool grows, int64_t growth);
     Room* RoomOf(const Connection& c);
     std::string LobbyKeyFor(const Connection& c) const;
+    SharedBytes Share(const net::Message& message);
     void Send(ConnectionId to, const SharedBytes& bytes);
     void Send(ConnectionId to, const net::Message& message);
     void SendToOthers(Room& room, int32_t exceptActor, const SharedBytes& bytes, Keep keep, int32_t viewId = 0);
     void SendToMember(Room& room, RoomMember& member, const SharedBytes& bytes, Keep keep, int32_t viewId = 0);
     bool Fail(Connection& c, const std::string& reason);
     void Forget(ConnectionId connection);
+    Connection* Find(ConnectionId connection);
+    Connection& AddConnection(Connection c);
+    void RemoveConnection(Connection& c);
 
     Outbox& outbox_;
     ServerLimits limits_;
     ServerStats stats_;
-    std::unordered_map<ConnectionId, Connection> connections_;
+    // Connections by slot (a null slot is free for reuse), and the slot of each id.
+    std::vector<std::unique_ptr<Connection>> slots_;
+    std::vector<ConnectionSlot> freeSlots_;
+    std::unordered_map<ConnectionId, ConnectionSlot> slotOf_;
+    SharedBytesPool pool_;
     std::map<std::string, Lobby> lobbies_;
     std::unordered_map<uint64_t, std::unique_ptr<Room>> rooms_;
     std::map<std::string, int32_t> playersByVersion_;
@@ -172,6 +247,9 @@ private:
     std::unordered_map<std::string, AddressRejoins> rejoinsByAddress_;
     std::vector<SeatRef> overflowed_;  // away seats whose kept traffic went past the bound
     SharedDirectory* directory_ = nullptr;
+    HandOver handOver_;
+    SharedDirectory* seatDirectory_ = nullptr;
+    SharedDirectory* Seats() const { return seatDirectory_ != nullptr ? seatDirectory_ : directory_; }
 };
 
 }  // namespace pool::server

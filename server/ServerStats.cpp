@@ -36,4 +36,31 @@ std::string ServerStats::Format() const {
     return line;
 }
 
+void LatencyHistogram::Add(const LatencyHistogram& other) {
+    for (size_t i = 0; i < counts.size(); ++i) counts[i] += other.counts[i];
+    count += other.count;
+    sum += other.sum;
+}
+
+void ServerStats::Add(const ServerStats& other) {
+    auto addAll = [](std::map<std::string, uint64_t>& to, const std::map<std::string, uint64_t>& from) {
+        for (const auto& [key, value] : from) to[key] += value;
+    };
+    connections += other.connections;
+    rooms += other.rooms;
+    messagesIn += other.messagesIn;
+    messagesOut += other.messagesOut;
+    bytesIn += other.bytesIn;
+    bytesOut += other.bytesOut;
+    addAll(rejectsByReason, other.rejectsByReason);
+    relayLatency.Add(other.relayLatency);
+    addAll(directoryOperations, other.directoryOperations);
+    addAll(directoryErrors, other.directoryErrors);
+    seatsAway += other.seatsAway;
+    rejoins += other.rejoins;
+    seatsExpired += other.seatsExpired;
+    addAll(rejoinsRefusedByReason, other.rejoinsRefusedByReason);
+    addAll(eventsByName, other.eventsByName);
+}
+
 }  // namespace pool::server

@@ -17,6 +17,7 @@ struct LatencyHistogram {
     double sum = 0.0;
 
     void Observe(double seconds);
+    void Add(const LatencyHistogram& other);
 };
 
 struct ServerStats {
@@ -41,6 +42,8 @@ struct ServerStats {
     // One line: "connections 3, rooms 1, messages in 10, out 12, rejects 1 (message rate exceeded 1)",
     // then ", seats away 1, rejoins 2, seats expired 0" and the refused rejoins and events, when any.
     std::string Format() const;
+    // Adds another event loop's figures to these (a process's stats are the sum over its loops).
+    void Add(const ServerStats& other);
 };
 
 }  // namespace pool::server

@@ -1,11 +1,14 @@
 #pragma once
 // What the room logic asks of a room directory that several server nodes
-// share (RedisDirectory is the one in use). Every answer arrives later, on the
-// server's own loop, through the callback: nothing here may block.
+// share: RedisDirectory between machines, LocalDirectory between the event
+// loops of one process. Every answer arrives later, on the server's own loop,
+// through the callback: nothing here may block.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+
+#include "net/Messages.h"
 
 namespace pool::server {
 
@@ -23,6 +26,7 @@ public:
         bool accepted = false;
         uint64_t roomId = 0;
         std::string reason;  // why it was refused
+        std::string node;    // refused as another node's: that node, when the directory knows it
     };
 
     virtual ~SharedDirectory() = default;
@@ -39,6 +43,16 @@ public:
     virtual void SetPlayerCounts(std::map<std::string, int32_t> byVersion) = 0;
     // Players per game version over every live node, as last heard; empty while unknown.
     virtual std::map<std::string, int32_t> GlobalPlayerCounts() const = 0;
+    // A greeted player of this version came (+1) or went (-1); a directory that keeps
+    // counts exact between heartbeats uses it, the others wait for SetPlayerCounts.
+    virtual void AddPlayers(const std::string& /*gameVersion*/, int32_t /*delta*/) {}
+    // Seats of this node's rooms, for a directory whose nodes can pass a connection
+    // to each other (loops of one process): a rejoin that reaches the wrong loop asks
+    // which node holds its seat. Directories between machines keep none.
+    virtual void AddSeat(const net::SeatToken& /*token*/) {}
+    virtual void RemoveSeat(const net::SeatToken& /*token*/) {}
+    // The node holding the seat, or "" when none does (or the directory keeps no seats).
+    virtual void FindSeat(const net::SeatToken& /*token*/, std::function<void(std::string node)> done) { done({}); }
     virtual const std::map<std::string, uint64_t>& Operations() const = 0;
     virtual const std::map<std::string, uint64_t>& Errors() const = 0;
 };

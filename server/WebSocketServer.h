@@ -1,6 +1,7 @@
 #pragma once
-// pool-server's transport: Boost.Beast WebSocket connections on one event
-// loop, feeding whole binary messages to the room logic (ServerCore).
+// pool-server's transport: WebSocket connections on one or more event loops
+// (server/EventLoop.h), each feeding whole binary messages to the room logic
+// (ServerCore) of the rooms it owns.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,8 @@ struct ServerSettings {
     std::string directoryUrl;
     std::string nodeId;
     std::string publicAddress;
+    // Event loops, each on its own thread with its own connections and rooms.
+    int threads = 1;
 };
 
 class WebSocketServer {
@@ -59,7 +62,6 @@ public:
 
 private:
     class Impl;
-    friend class Session;
     std::unique_ptr<Impl> impl_;
 };
 

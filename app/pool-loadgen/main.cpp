@@ -3,12 +3,16 @@
 // room, then exchanges remote calls and sync at game-like rates, and leaves.
 // Prints throughput, round-trip percentiles and errors. Rates are divided by
 // the seconds actually measured, which near saturation run past those asked.
+// With several nodes (--nodes) the two players of a pair start on different
+// nodes, so that they meet only through the shared directory; a player sent to
+// another node follows there as the game's client does.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -28,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     net::ClientSettings server;
+    std::vector<net::ClientSettings> nodes;  // --nodes: players spread over these instead of --server
     int pairs = 1000;
     double seconds = 5.0;
     double framesPerSecond = 20.0;  // simulated game frames per client per second
@@ -76,6 +81,8 @@ struct Totals {
 };
 
 Clock::time_point gStart;
+// Clients sent to another node (the network client logs each move).
+std::atomic<uint64_t> gMoves{0};
 int32_t MicrosSinceStart() {
     return int32_t(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - gStart).count());
 }
@@ -124,14 +131,25 @@ public:
     // from the moment their room is full; player 1 leads and streams the balls.
     void MatchTraffic(Clock::time_point now) {
         if (!client->InRoom() || client->RoomPlayerCount() < 2) return;
+        const double cycle = kAimSeconds + kMovingSeconds;
         if (matchStart_ == Clock::time_point{}) {
-            matchStart_ = now;
+            // Matches on a server are at every point of their cycle, not all shooting at once: each
+            // room starts at its own point, drawn from its name (which both of its players know),
+            // and what the cycle would have sent before that point counts as sent.
+            const double phase = double(std::hash<std::string>{}(client->RoomName()) % 10007) / 10007.0 * cycle;
+            matchStart_ = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(phase));
+            if (phase < kAimSeconds) {
+                settersSent_ = int64_t(phase * kTimerSetterRate);
+            } else {
+                shotsSent_ = 1;
+                ticksSent_ = std::min<int64_t>(int64_t((phase - kAimSeconds) * kStreamRate) + 1,
+                                               int64_t(kMovingSeconds * kStreamRate));
+            }
             client->SetTickedSending(true);
             nextTick_ = now + std::chrono::microseconds(rand() % 50000);
             nextPing_ = nextTick_;
         }
         const bool leader = client->IsMasterClient();
-        const double cycle = kAimSeconds + kMovingSeconds;
         const double t = std::chrono::duration<double>(now - matchStart_).count();
         const int64_t shot = int64_t(t / cycle);
         const double inCycle = t - double(shot) * cycle;
@@ -261,13 +279,18 @@ private:
 
 void RunThread(const Options& o, int firstPair, int pairCount, Totals& totals, std::atomic<int>& ready,
                std::atomic<bool>& go, Clock::time_point& measureStart) {
-    net::ClientSettings settings = o.server;
-    settings.context = net::CreateNetworkContext();
-    net::NetworkContext& context = *settings.context;
+    std::shared_ptr<net::NetworkContext> shared = net::CreateNetworkContext();
+    net::NetworkContext& context = *shared;
+    // Pair p's creator starts on node p, its partner on the next one.
+    auto nodeOf = [&](int index) {
+        net::ClientSettings settings = o.nodes.empty() ? o.server : o.nodes[size_t(index) % o.nodes.size()];
+        settings.context = shared;
+        return settings;
+    };
     std::vector<std::unique_ptr<Bot>> bots;
     for (int p = firstPair; p < firstPair + pairCount; ++p) {
-        bots.push_back(std::make_unique<Bot>(settings, p, true, totals));
-        bots.push_back(std::make_unique<Bot>(settings, p, false, totals));
+        bots.push_back(std::make_unique<Bot>(nodeOf(p), p, true, totals));
+        bots.push_back(std::make_unique<Bot>(nodeOf(p + 1), p, false, totals));
     }
     for (auto& b : bots) b->client->ConnectUsingSettings("load-1.0");
     auto setupDeadline = Clock::now() + std::chrono::seconds(30);
@@ -379,10 +402,12 @@ double Percentile(std::vector<double>& v, double q) {
 const char* kUsage =
     "usage: pool-loadgen [--server HOST:PORT] [--pairs N] [--seconds S] [--fps N] [--calls-per-frame N]\n"
     "                    [--sync-every FRAMES] [--ping-every FRAMES] [--threads N] [--idle] [--server-pid PID]\n"
-    "                    [--mix frames|match] [--wait]\n"
+    "                    [--mix frames|match] [--wait] [--nodes HOST:PORT,HOST:PORT,...]\n"
     "defaults: --pairs 1000 --seconds 5 --fps 20 --calls-per-frame 3 --sync-every 2 --ping-every 4 --threads 2\n"
     "--mix match sends an online match's traffic (aim 3 s, balls streamed for 10 s, rest) instead of --fps frames;\n"
     "--wait makes clients sleep on their sockets as a game does instead of polling in a busy loop.\n"
+    "--nodes spreads the players over several nodes sharing a directory: the two players of a pair start on\n"
+    "different nodes and meet through it (a player sent to another node follows, as the game does).\n"
     "Traffic goes only to the server given (default 127.0.0.1:7350); run it on this machine.\n";
 
 }  // namespace
@@ -410,6 +435,19 @@ int main(int argc, char** argv) {
         else if (a == "--idle") o.idle = true;
         else if (a == "--server-pid") o.serverPid = int(value());
         else if (a == "--wait") o.waitOnSockets = true;
+        else if (a == "--nodes" && i + 1 < argc) {
+            std::string list = argv[++i];
+            for (size_t start = 0; start <= list.size();) {
+                size_t comma = std::min(list.find(',', start), list.size());
+                net::ClientSettings node = o.server;
+                if (!net::ParseServerAddress(std::string_view(list).substr(start, comma - start), node)) {
+                    std::cerr << "pool-loadgen: bad node address in --nodes: " << list << "\n";
+                    return 2;
+                }
+                o.nodes.push_back(node);
+                start = comma + 1;
+            }
+        }
         else if (a == "--mix" && i + 1 < argc && (std::string(argv[i + 1]) == "match" || std::string(argv[i + 1]) == "frames"))
             o.matchMix = std::string(argv[++i]) == "match";
         else {
@@ -422,6 +460,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     gStart = Clock::now();
+    // Moves between nodes are counted, not printed one by one.
+    SetLogSink([](bool isError, std::string_view line) {
+        if (!isError && line.find("; moving there") != std::string_view::npos) {
+            ++gMoves;
+            return;
+        }
+        std::fprintf(isError ? stderr : stdout, "%.*s\n", int(line.size()), line.data());
+    });
     long rssBefore = o.serverPid ? RssKilobytes(o.serverPid) : -1;
 
     std::vector<Totals> totals(size_t(o.threads));
@@ -464,6 +510,9 @@ int main(int argc, char** argv) {
     }
     std::printf("pairs %d, clients connected %d, full rooms %d, setup %.2f s, measured %.2f s, threads %d\n", o.pairs,
                 sum.connected, sum.roomsFull, setupSeconds, measured, int(threads.size()));
+    if (!o.nodes.empty())
+        std::printf("nodes %zu: pairs start on different nodes; clients sent to another node %llu\n", o.nodes.size(),
+                    (unsigned long long)gMoves.load());
     std::printf("traffic: %s; clients %s\n", o.idle ? "none (idle)" : o.matchMix ? "match mix" : "frames",
                 o.waitOnSockets ? "wait on their sockets" : "busy-poll");
     if (sum.passes > 0)

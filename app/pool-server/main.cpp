@@ -3,6 +3,8 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <algorithm>
 
 #include "common/Log.h"
 #include "server/WebSocketServer.h"
@@ -14,13 +16,14 @@ const char* kUsage =
     "                   [--rate MESSAGES_PER_SECOND] [--burst MESSAGES] [--max-buffered N]\n"
     "                   [--idle-timeout SECONDS] [--handshake-timeout SECONDS] [--hello-timeout SECONDS]\n"
     "                   [--stats-interval SECONDS] [--exit-when-idle SECONDS] [--rejoin-grace SECONDS]\n"
-    "                   [--metrics-port N]\n"
+    "                   [--metrics-port N] [--threads N]\n"
     "                   [--max-buffered-bytes BYTES] [--max-server-buffered-bytes BYTES]\n"
     "                   [--directory redis://HOST:PORT --node-id ID --public-address HOST:PORT]\n"
     "defaults: --bind 127.0.0.1 --port 7350 --max-per-address 64 --max-rooms 20000 --rate 1000 --burst 2000\n"
     "          --max-buffered 10000 --idle-timeout 4 --handshake-timeout 5 --hello-timeout 10 --stats-interval 60\n"
     "          --exit-when-idle 0 (never; otherwise stop after that long with no connection)\n"
     "          --metrics-port: serve GET /metrics (Prometheus text) on the bind address and that port (none by default)\n"
+    "          --threads: event loops (default: the machine's cores), each with its own connections and rooms\n"
     "          --rejoin-grace 20 --max-buffered-bytes 1048576 --max-server-buffered-bytes 268435456\n"
     "          --directory: share rooms and player counts with other nodes through Redis; a random join\n"
     "          takes the oldest open room on any node (players are sent to its --public-address)\n"
@@ -37,6 +40,7 @@ bool ParseNumber(std::string_view text, double& out) {
 
 int main(int argc, char** argv) {
     pool::server::ServerSettings settings;
+    settings.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -74,6 +78,13 @@ int main(int argc, char** argv) {
         else if (arg == "--stats-interval") settings.statsLogIntervalSeconds = n;
         else if (arg == "--exit-when-idle") settings.exitWhenIdleSeconds = n;
         else if (arg == "--metrics-port" && n <= 65535) settings.metricsPort = static_cast<int>(n);
+        else if (arg == "--threads") {
+            if (n < 1 || n > 1024) {
+                std::cerr << "pool-server: --threads must be 1 to 1024\n";
+                return 2;
+            }
+            settings.threads = static_cast<int>(n);
+        }
         else if (arg == "--rejoin-grace") settings.limits.rejoinGraceSeconds = n;
         else if (arg == "--max-buffered-bytes") settings.limits.maxBufferedBytesPerRoom = static_cast<size_t>(n);
         else if (arg == "--max-server-buffered-bytes") settings.limits.maxBufferedBytesTotal = static_cast<size_t>(n);

@@ -1,8 +1,32 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdlib>
+#include <map>
+#include <new>
+
 #include "net/Messages.h"
 #include "server/ServerCore.h"
+
+// Heap allocations made on the benchmark's thread, to show what a relay allocates.
+namespace {
+thread_local uint64_t allocations = 0;
+}
+// The replacement pair is malloc and free underneath, which GCC takes for a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace pool::server {
 namespace {
@@ -15,25 +39,96 @@ public:
     size_t bytesOut = 0;
 };
 
-// Room logic only: one remote call decoded, stamped, re-encoded and handed to the other actor.
-void BM_ServerCoreRelaysCallToTheOtherActor(benchmark::State& state) {
-    CountingOutbox outbox;
+ServerLimits Unlimited() {
     ServerLimits limits;
     limits.messagesPerSecond = 1e12;
     limits.messageBurst = 1e12;
-    ServerCore core(outbox, limits);
-    for (ConnectionId id : {1, 2}) {
-        core.OnConnected(id, "127.0.0.1");
-        core.OnMessage(id, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+    return limits;
+}
+
+// Fills the core with rooms of two: connections 2k+1 (creator) and 2k+2 (joiner), ids spread as a
+// transport with several loops would give them.
+ConnectionId PairId(int room, int member) { return (ConnectionId(1) << 56) + ConnectionId(2 * room + member + 1) * 7919; }
+void FillRooms(ServerCore& core, int rooms) {
+    for (int r = 0; r < rooms; ++r) {
+        for (int m = 0; m < 2; ++m) {
+            core.OnConnected(PairId(r, m), "127.0.0.1");
+            core.OnMessage(PairId(r, m), net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+        }
+        core.OnMessage(PairId(r, 0), net::Encode(net::CreateRoom{"r" + std::to_string(r), {2, true, true, false}}), 0);
+        core.OnMessage(PairId(r, 1), net::Encode(net::JoinRandomRoom{}), 0);
     }
-    core.OnMessage(1, net::Encode(net::CreateRoom{"r", {2, true, true, false}}), 0);
-    core.OnMessage(2, net::Encode(net::JoinRandomRoom{}), 0);
+}
+
+void CountAllocations(benchmark::State& state, uint64_t before) {
+    state.counters["allocs_per_msg"] =
+        benchmark::Counter(double(allocations - before) / double(std::max<int64_t>(1, state.iterations())));
+}
+
+// Room logic only: one remote call decoded, stamped, re-encoded and handed to the other actor.
+void BM_ServerCoreRelaysCallToTheOtherActor(benchmark::State& state) {
+    CountingOutbox outbox;
+    ServerCore core(outbox, Unlimited());
+    FillRooms(core, 1);
     std::vector<uint8_t> call = net::Encode(net::SendRpc{
         7, "SetPosition_RPC", {platform::RpcArg{Vector3{1, 0, 2}}}, platform::RpcTarget::others, 0, false});
-    for (auto _ : state) benchmark::DoNotOptimize(core.OnMessage(1, call, 0));
+    uint64_t before = allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(core.OnMessage(PairId(0, 0), call, 0));
+    CountAllocations(state, before);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_ServerCoreRelaysCallToTheOtherActor);
+
+// A ball's state relayed to the other actor (the leader sends these while balls move).
+void BM_ServerCoreRelaysSync(benchmark::State& state) {
+    CountingOutbox outbox;
+    ServerCore core(outbox, Unlimited());
+    FillRooms(core, 1);
+    platform::SyncState ball{{1, 2, 3}, {0, 0, 0, 1}, {0.5f, 0, 0}, {0, 0, 1}};
+    std::vector<uint8_t> sync = net::Encode(net::SendSync{5, ball});
+    uint64_t before = allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(core.OnMessage(PairId(0, 0), sync, 0));
+    CountAllocations(state, before);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_ServerCoreRelaysSync);
+
+// The same call sent by a different player of many rooms each time (range(0) rooms of two), so
+// that what each relay looks up is rarely in the cache, as on a busy server. range(1) 1: the
+// transport hands back each connection's slot with its messages, 0: the core finds it by id.
+void BM_ServerCoreRelaysCallAcrossRooms(benchmark::State& state) {
+    CountingOutbox outbox;
+    ServerCore core(outbox, Unlimited());
+    const int rooms = int(state.range(0));
+    const bool bySlot = state.range(1) != 0;
+    std::map<ConnectionId, ConnectionSlot> slots;
+    for (int r = 0; r < rooms; ++r) {
+        for (int m = 0; m < 2; ++m) {
+            slots[PairId(r, m)] = core.OnConnected(PairId(r, m), "127.0.0.1");
+            core.OnMessage(PairId(r, m), net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+        }
+        core.OnMessage(PairId(r, 0), net::Encode(net::CreateRoom{"r" + std::to_string(r), {2, true, true, false}}), 0);
+        core.OnMessage(PairId(r, 1), net::Encode(net::JoinRandomRoom{}), 0);
+    }
+    std::vector<uint8_t> call = net::Encode(net::SendRpc{
+        7, "SetPosition_RPC", {platform::RpcArg{Vector3{1, 0, 2}}}, platform::RpcTarget::others, 0, false});
+    // A fixed pseudo-random order of senders.
+    std::vector<std::pair<ConnectionId, ConnectionSlot>> senders;
+    for (int i = 0; i < 2 * rooms; ++i) {
+        ConnectionId id = PairId(int((uint64_t(i) * 2654435761u) % rooms), i & 1);
+        senders.emplace_back(id, slots[id]);
+    }
+    size_t next = 0;
+    uint64_t before = allocations;
+    for (auto _ : state) {
+        const auto& [id, slot] = senders[next];
+        benchmark::DoNotOptimize(bySlot ? core.OnMessage(slot, id, call, 0) : core.OnMessage(id, call, 0));
+        if (++next == senders.size()) next = 0;
+    }
+    CountAllocations(state, before);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_ServerCoreRelaysCallAcrossRooms)->Args({10000, 0})->Args({10000, 1});
 
 // A buffered replace-latest setter, the HUD's per-frame call.
 void BM_ServerCoreStoresReplaceLatestCall(benchmark::State& state) {
@@ -47,7 +142,9 @@ void BM_ServerCoreStoresReplaceLatestCall(benchmark::State& state) {
     core.OnMessage(1, net::Encode(net::CreateRoom{"r", {2, true, true, false}}), 0);
     std::vector<uint8_t> call = net::Encode(
         net::SendRpc{7, "SetTimer_RPC", {platform::RpcArg{12.5f}}, platform::RpcTarget::allBuffered, 0, true});
+    uint64_t before = allocations;
     for (auto _ : state) benchmark::DoNotOptimize(core.OnMessage(1, call, 0));
+    CountAllocations(state, before);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_ServerCoreStoresReplaceLatestCall);

@@ -127,5 +127,57 @@ TEST(Messages, OutOfBoundValuesAreRejectedWithTheirReason) {
     }
 }
 
+// The relay's in-place readers against the decoder: over every sample call and sync, each cut
+// short, with a byte added, and with each byte replaced by a few values (bad tags, bools,
+// lengths, NaN bits), both accept the same inputs, and a delivered message built from the
+// forwarded bytes equals the one the decoded value encodes to.
+TEST(Messages, InPlaceReadersAcceptExactlyWhatDecodeAcceptsAndForwardTheSameBytes) {
+    std::vector<std::vector<uint8_t>> inputs;
+    for (const Message& m : SampleMessages()) {
+        std::vector<uint8_t> bytes = Encode(m);
+        if (bytes[0] != uint8_t(OpCode::sendRpc) && bytes[0] != uint8_t(OpCode::sendSync)) continue;
+        for (size_t len = 0; len <= bytes.size(); ++len) inputs.emplace_back(bytes.begin(), bytes.begin() + len);
+        inputs.push_back(bytes);
+        inputs.back().push_back(0);
+        for (size_t i = 1; i < bytes.size(); ++i)
+            for (uint8_t v : {0x00, 0x01, 0x02, 0x05, 0x7F, 0xC0, 0xFF}) {
+                inputs.push_back(bytes);
+                inputs.back()[i] = v;
+            }
+    }
+    int accepted = 0;
+    for (const std::vector<uint8_t>& in : inputs) {
+        DecodeResult decoded = Decode(in);
+        if (!in.empty() && in[0] == uint8_t(OpCode::sendRpc)) {
+            RpcInPlace rpc;
+            bool ok = ReadRpcInPlace(in, rpc);
+            ASSERT_EQ(ok, decoded.message.has_value()) << decoded.error;
+            if (!ok) continue;
+            ++accepted;
+            const auto& m = std::get<SendRpc>(*decoded.message);
+            EXPECT_EQ(rpc.viewId, m.viewId);
+            EXPECT_EQ(rpc.method, m.method);
+            EXPECT_EQ(rpc.target, m.target);
+            EXPECT_EQ(rpc.targetActor, m.targetActor);
+            EXPECT_EQ(rpc.replaceLatest, m.replaceLatest);
+            std::vector<uint8_t> relayed;
+            EncodeRpcDelivered(3, rpc.forwarded, relayed);
+            EXPECT_EQ(relayed, Encode(RpcDelivered{3, m.viewId, m.method, m.args}));
+        } else {
+            SyncInPlace sync;
+            bool ok = ReadSyncInPlace(in, sync);
+            ASSERT_EQ(ok, decoded.message.has_value()) << decoded.error;
+            if (!ok) continue;
+            ++accepted;
+            const auto& m = std::get<SendSync>(*decoded.message);
+            EXPECT_EQ(sync.viewId, m.viewId);
+            std::vector<uint8_t> relayed;
+            EncodeSyncDelivered(3, sync.forwarded, relayed);
+            EXPECT_EQ(relayed, Encode(SyncDelivered{3, m.viewId, m.state}));
+        }
+    }
+    EXPECT_GT(accepted, 20) << "the mutations leave many inputs valid, so both sides were compared";
+}
+
 }  // namespace
 }  // namespace pool::net

@@ -14,6 +14,7 @@
 #include "backends/net/NetworkClient.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/RecordingSink.h"
+#include "tests/net/ServiceLoop.h"
 #include "tests/server/RedisProcess.h"
 
 namespace pool::net {
@@ -42,21 +43,12 @@ protected:
         }
     }
 
-    // Connects to a node and joins the lobby.
-    Player& Connect(int node, const std::string& name) {
+    // Connects to a node and joins the lobby; connects counts the client's connection attempts.
+    Player& Connect(int node, const std::string& name, int* connects = nullptr) {
         ClientSettings settings;
         settings.port = nodes[size_t(node - 1)]->Port();
-        auto p = std::make_unique<Player>();
-        p->client = CreateNetworkClient(settings);
-        p->client->SetSink(&p->sink);
-        p->client->SetLocalPlayerName(name);
-        Player& ref = *p;
-        players.push_back(std::move(p));
-        EXPECT_TRUE(ref.client->ConnectUsingSettings("1.0"));
-        EXPECT_TRUE(PumpUntil([&] { return ref.sink.Has("connectedToMaster"); }));
-        ref.client->JoinLobby(&kLobby);
-        EXPECT_TRUE(PumpUntil([&] { return ref.client->State() == platform::ClientState::joinedLobby; }));
-        return ref;
+        if (connects != nullptr) settings.beforeConnect = [connects] { ++*connects; };
+        return ConnectToLobby<Player>(players, settings, name, kLobby, 8.0);
     }
     // Random join, or a two-player room of its own when none is open: true when it joined someone's room.
     bool Match(Player& p, const std::string& roomName) {
@@ -76,13 +68,7 @@ protected:
         Pump(0.1);
     }
     bool PumpUntil(const std::function<bool()>& done, double seconds = 8.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (auto& p : players) p->client->Service();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return false;
+        return ServiceUntil(players, done, seconds);
     }
     void Pump(double seconds) { PumpUntil([] { return false; }, seconds); }
 
@@ -104,6 +90,44 @@ TEST_F(NodesTest, PairOnDifferentNodesMeetsInOneRoomAndPlays) {
     ASSERT_TRUE(PumpUntil([&] { return ann.sink.Has("entered 2"); }));
     bob.client->SendRpc(5, "Hello_RPC", {platform::RpcArg{int32_t(7)}}, {platform::RpcTarget::others});
     EXPECT_TRUE(PumpUntil([&] { return ann.sink.Has("rpc Hello_RPC from 2"); }));
+}
+
+TEST_F(NodesTest, PairOnTwoLoopsOfOneNodeMeetsWithoutAReconnect) {
+    server::ServerSettings settings = LoopbackServer::TestSettings();
+    settings.port = uint16_t(server::FreePort());
+    settings.directoryUrl = "redis://127.0.0.1:" + std::to_string(redis->Port());
+    settings.nodeId = "twin";  // its loops register as "twin-0" and "twin-1"
+    settings.publicAddress = "127.0.0.1:" + std::to_string(settings.port);
+    settings.threads = 2;
+    nodes.push_back(std::make_unique<LoopbackServer>(settings));
+    int annConnects = 0, bobConnects = 0;
+    Player& ann = Connect(4, "Ann", &annConnects);  // the node's loop 0
+    Player& bob = Connect(4, "Bob", &bobConnects);  // its loop 1
+    EXPECT_FALSE(Match(ann, "Ann' Game"));
+    EXPECT_TRUE(Match(bob, "Bob' Game"));
+    EXPECT_EQ(bob.client->RoomName(), "Ann' Game");
+    EXPECT_EQ(bobConnects, 1) << "the seat on the sibling loop is reached in the process, not by a go to node";
+    ASSERT_TRUE(PumpUntil([&] { return ann.sink.Has("entered 2"); }));
+    bob.client->SendRpc(5, "Hello_RPC", {platform::RpcArg{int32_t(7)}}, {platform::RpcTarget::others});
+    EXPECT_TRUE(PumpUntil([&] { return ann.sink.Has("rpc Hello_RPC from 2"); }));
+    EXPECT_EQ(annConnects, 1);
+}
+
+TEST_F(NodesTest, TwoLoopsOfANodeThatLostRedisStillMeet) {
+    server::ServerSettings settings = LoopbackServer::TestSettings();
+    settings.port = uint16_t(server::FreePort());
+    settings.directoryUrl = "redis://127.0.0.1:" + std::to_string(redis->Port());
+    settings.nodeId = "twin";
+    settings.publicAddress = "127.0.0.1:" + std::to_string(settings.port);
+    settings.threads = 2;
+    nodes.push_back(std::make_unique<LoopbackServer>(settings));
+    redis->Kill();
+    Player& local = Connect(4, "Local");      // loop 0
+    Player& partner = Connect(4, "Partner");  // loop 1
+    EXPECT_FALSE(Match(local, "Local' Game"));
+    EXPECT_TRUE(Match(partner, "Partner' Game")) << "the node's own loops match while Redis is away";
+    EXPECT_EQ(partner.client->RoomName(), "Local' Game");
+    EXPECT_TRUE(PumpUntil([&] { return local.sink.Has("entered 2"); }));
 }
 
 TEST_F(NodesTest, OldestOpenRoomAnywhereIsJoinedFirst) {

@@ -10,6 +10,7 @@
 #include "tests/net/CuttableTransport.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/RecordingSink.h"
+#include "tests/net/ServiceLoop.h"
 
 namespace pool::net {
 namespace {
@@ -61,14 +62,7 @@ protected:
         return p;
     }
     bool PumpUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            for (Player* p : players)
-                if (p->client) p->client->Service();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return false;
+        return ServiceUntil(players, done, seconds);
     }
     void Pump(double seconds) { PumpUntil([] { return false; }, seconds); }
 

@@ -133,7 +133,12 @@ TEST_F(RedisDirectoryTest, SeatInAnotherNodesRoomComesWithATokenOnlyThatNodeTake
     EXPECT_EQ(seat.token.size(), 32u);
     EXPECT_FALSE(b.Reserve("1.0\nLobby1\n1").found) << "the room's only seat is taken";
 
-    EXPECT_EQ(b.Claim(seat.token).reason, "reservation for another node");
+    SharedDirectory::Claim misdirected = b.Claim(seat.token);
+    EXPECT_FALSE(misdirected.accepted);
+    EXPECT_EQ(misdirected.reason, "reservation for another node");
+    EXPECT_EQ(misdirected.node, "a") << "a process hands the connection to its loop that registered as that node";
+    EXPECT_TRUE(a.Claim(seat.token).accepted) << "a misdirected claim leaves the token to its own node";
+    EXPECT_EQ(a.Claim(seat.token).reason, "unknown, used or expired reservation");
     SharedDirectory::Reservation again = b.Reserve("1.0\nLobby1\n1");
     EXPECT_FALSE(again.found);
     a.directory->SetFreeSeats(5, 0);

@@ -480,6 +480,62 @@ TEST_F(HeldSeatTest, RejoinGetsTheSameActorTheRoomAndWhatItMissed) {
     EXPECT_EQ(std::get<net::RoomJoined>(Rejoin(tokens[b]).at(0)).localActor, 2);
 }
 
+// The buffers of relayed messages are reused once sent; what a room stores and what a seat away
+// keeps is still held, and must come out intact however many messages were relayed meanwhile.
+TEST_F(HeldSeatTest, StoredAndKeptMessagesOutliveTheReuseOfSendBuffers) {
+    PairWithBAway();
+    ASSERT_TRUE(Send(a, Call(1, "Stored_RPC", RpcTarget::othersBuffered, {RpcArg{std::string("kept")}})));
+    const int live = 1500;  // more than the pool has buffers
+    for (int i = 0; i < live; ++i) ASSERT_TRUE(Send(a, Call(1, "Live_RPC", RpcTarget::others, {RpcArg{int32_t{i}}})));
+    std::vector<net::Message> got = Rejoin(tokens[b]);
+    ASSERT_EQ(got.size(), size_t(3 + live));
+    auto stored = std::get<net::RpcDelivered>(got[1]);
+    EXPECT_EQ(stored.method, "Stored_RPC");
+    EXPECT_EQ(std::get<std::string>(stored.args.at(0)), "kept");
+    for (int i = 0; i < live; ++i) {
+        auto call = std::get<net::RpcDelivered>(got[size_t(3 + i)]);
+        ASSERT_EQ(call.method, "Live_RPC");
+        ASSERT_EQ(std::get<int32_t>(call.args.at(0)), i) << "kept message " << i;
+    }
+}
+
+// A transport that gives each connection a handle of its own gets every relayed copy with the
+// receiver's handle, the handle of the connection that holds the seat now.
+TEST(ServerCorePeers, RelayedCopiesCarryTheReceiversHandle) {
+    struct HandleOutbox : RecordingOutbox {
+        void SendTo(PeerHandle peer, ConnectionId connection, const SharedBytes& bytes) override {
+            handles.push_back({peer, connection});
+            Send(connection, bytes);
+        }
+        std::vector<std::pair<PeerHandle, ConnectionId>> handles;
+    } outbox;
+    ServerCore core(outbox);
+    auto hello = [&](ConnectionId id, PeerHandle peer) {
+        core.OnConnected(id, "127.0.0.1", 0.0, peer);
+        EXPECT_TRUE(core.OnMessage(id, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0.0));
+    };
+    hello(1, 0x1000);
+    hello(2, 0x2000);
+    ASSERT_TRUE(core.OnMessage(1, net::Encode(net::CreateRoom{"R", {2, true, true, false}}), 0.0));
+    ASSERT_TRUE(core.OnMessage(2, net::Encode(net::JoinRandomRoom{}), 0.0));
+    net::SeatToken seat{};
+    for (const net::Message& m : outbox.Take(2))
+        if (auto* t = std::get_if<net::SeatTokenIssued>(&m)) seat = t->token;
+    outbox.handles.clear();
+    net::SendSync sync{5, {{1, 2, 3}, Quaternion::Identity(), {}, {}}};
+    ASSERT_TRUE(core.OnMessage(1, net::Encode(sync), 0.0));
+    ASSERT_TRUE(core.OnMessage(2, net::Encode(net::SendRpc{1, "Hit_RPC", {}, RpcTarget::others, 0, false}), 0.0));
+    EXPECT_EQ(outbox.handles, (std::vector<std::pair<PeerHandle, ConnectionId>>{{0x2000, 2}, {0x1000, 1}}));
+
+    // The seat's player comes back on another connection with another handle.
+    core.OnDisconnected(2, "lost", 1.0);
+    hello(3, 0x3000);
+    ASSERT_TRUE(core.OnMessage(3, net::Encode(net::Rejoin{seat}), 1.0));
+    outbox.handles.clear();
+    ASSERT_TRUE(core.OnMessage(1, net::Encode(sync), 1.0));
+    EXPECT_EQ(outbox.handles, (std::vector<std::pair<PeerHandle, ConnectionId>>{{0x3000, 3}}));
+}
+
 TEST_F(HeldSeatTest, RefusedTokensChangeNothingInTheRoom) {
     PairWithBAway();
     ConnectionId other = Client();
@@ -635,6 +691,22 @@ TEST_F(ServerCoreTest, ReplaceLatestCallsStayWithinTheByteCap) {
             1, net::Encode(net::SendRpc{1, "Set_RPC", {RpcArg{big + std::to_string(i)}}, RpcTarget::allBuffered, 0, true}),
             0));
     EXPECT_LT(capped.BufferedBytesTotal(), 1100u);
+
+    // A replacement that grows the stored bytes past the cap is refused like any stored call.
+    limits.maxBufferedBytesPerRoom = 1500;
+    RecordingOutbox box2;
+    ServerCore tight(box2, limits);
+    tight.OnConnected(1, "127.0.0.1", 0);
+    tight.OnMessage(1, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0);
+    tight.OnMessage(1, net::Encode(net::CreateRoom{"R", {2, true, true, false}}), 0);
+    auto setter = [](std::string value) {
+        return net::Encode(net::SendRpc{1, "Set_RPC", {RpcArg{std::move(value)}}, RpcTarget::allBuffered, 0, true});
+    };
+    ASSERT_TRUE(tight.OnMessage(1, net::Encode(net::SendRpc{2, "Other_RPC", {RpcArg{big}}, RpcTarget::allBuffered, 0, false}), 0));
+    ASSERT_TRUE(tight.OnMessage(1, setter("small"), 0));
+    ASSERT_TRUE(tight.OnMessage(1, setter("other"), 0)) << "a replacement of the same size fits";
+    EXPECT_FALSE(tight.OnMessage(1, setter(big), 0));
+    EXPECT_EQ(box2.closed[1], "room buffer over its byte limit");
 }
 
 TEST_F(ServerCoreTest, EveryRoomHoldsAtMostWhatARoomJoinedNoticeCanList) {

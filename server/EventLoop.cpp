@@ -1,0 +1,504 @@
+#include <utility>
+
+#include "server/EventLoop.h"
+
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <boost/asio/post.hpp>
+#include <cerrno>
+#include <cstring>
+
+#include "common/Log.h"
+#include "net/Bundle.h"
+#include "server/WebSocketServer.h"
+#include "server/WebSocketUpgrade.h"
+
+namespace pool::server {
+namespace {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+// Room for a whole read and a partial frame left from the one before.
+constexpr size_t kReadBufferBytes = 128 * 1024;
+constexpr size_t kMaxIov = 1024;      // IOV_MAX on Linux
+constexpr double kCloseLinger = 1.0;  // seconds the peer has to close after our close frame
+constexpr int kReadyBatch = 32;       // connections read per loop turn: a turn's reads delay its writes
+
+SharedBytes Bytes(std::span<const uint8_t> data) { return std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end()); }
+
+SharedBytes Bytes(std::string_view text) {
+    return std::make_shared<const std::vector<uint8_t>>(text.begin(), text.end());
+}
+
+std::string Errno(int error) { return std::strerror(error); }
+
+}  // namespace
+
+EventLoop::EventLoop(int index, const ServerSettings& settings, AddressLimit& addresses,
+                     std::atomic<int64_t>& openConnections, std::chrono::steady_clock::time_point start)
+    : index_(index),
+      settings_(settings),
+      addresses_(addresses),
+      openConnections_(openConnections),
+      start_(start),
+      work_(asio::make_work_guard(io_)),
+      core_(*this, settings.limits),
+      sweepTimer_(io_),
+      epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+      ready_(io_),
+      buffer_(kReadBufferBytes),
+      iov_(kMaxIov) {
+    double shortest = settings_.handshakeTimeoutSeconds;
+    if (settings_.idleTimeoutSeconds > 0) shortest = std::min(shortest, settings_.idleTimeoutSeconds);
+    // One sweep a second, more often only when a limit is short (tests), so no limit is overrun by much.
+    sweepInterval_ = std::clamp(shortest / 4.0, 0.05, 1.0);
+    boost::system::error_code ec;
+    if (epoll_ >= 0) ready_.assign(epoll_, ec);
+    if (epoll_ < 0 || ec) LogError("server: event loop " + std::to_string(index) + " has no epoll set: " + Errno(errno));
+}
+
+EventLoop::~EventLoop() = default;
+
+double EventLoop::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void EventLoop::Start() {
+    lastCoreTick_ = Now();
+    WaitReady();
+    Sweep();
+}
+
+void EventLoop::Take(tcp::socket socket, std::string address) {
+    boost::system::error_code ec;
+    int fd = socket.release(ec);
+    if (ec || fd < 0 || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0 || stopping_) {
+        if (fd >= 0) ::close(fd);
+        addresses_.Give(address);
+        return;
+    }
+    ConnectionId id = (ConnectionId(index_) << 48) | nextId_++;
+    auto c = std::make_shared<WsConnection>(fd, id, std::move(address), Now());
+    if (!Watch(c)) {
+        addresses_.Give(c->address);
+        return;
+    }
+    connections_.emplace(id, c);
+    ++openConnections_;
+}
+
+bool EventLoop::Watch(const ConnectionPtr& c) {
+    epoll_event ev{};
+    // Edge-triggered: reported once per change, so a read goes on until the socket is drained.
+    ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    ev.data.u64 = c->id;
+    if (::epoll_ctl(epoll_, EPOLL_CTL_ADD, c->fd, &ev) == 0) return true;
+    LogError("server: connection " + std::to_string(c->id) + " cannot be watched: " + Errno(errno));
+    return false;
+}
+
+void EventLoop::WaitReady() {
+    ready_.async_wait(asio::posix::stream_descriptor::wait_read, [this](const boost::system::error_code& ec) {
+        if (ec || stopping_) return;
+        OnReady();
+        WaitReady();
+    });
+}
+
+void EventLoop::OnReady() {
+    // One batch per loop turn: under a flood more connections become ready while a batch is read, and
+    // the turn must end so that what it queued is written. Events not taken stay in the set, which
+    // stays readable, so Asio's next wait reports it at once.
+    epoll_event events[kReadyBatch];
+    int n = ::epoll_wait(epoll_, events, kReadyBatch, 0);
+    {
+        for (int i = 0; i < n; ++i) {
+            // By id: a connection ended (or handed on) by an earlier one of this batch is simply not found.
+            auto found = connections_.find(events[i].data.u64);
+            if (found == connections_.end()) continue;
+            ConnectionPtr c = found->second;
+            if ((events[i].events & EPOLLOUT) != 0 && c->waitingWritable) {
+                c->waitingWritable = false;
+                MarkDirty(c);
+            }
+            if ((events[i].events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0)
+                OnReadable(c, (events[i].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)) != 0);
+        }
+    }
+}
+
+void EventLoop::OnReadable(const ConnectionPtr& c, bool peerClosed) {
+    double now = Now();
+    c->lastHeard = now;
+    c->pinged = false;
+    int fd = c->fd;
+    for (;;) {
+        // A partial frame from the last read goes in front of the new bytes, so frames are read where they lie.
+        size_t held = c->tail.size();
+        size_t room = buffer_.size() - held;
+        ssize_t n = ::read(fd, buffer_.data() + held, room);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+            End(c, "connection lost: " + Errno(errno));
+            return;
+        }
+        if (n == 0) {
+            End(c, c->phase == WsConnection::Phase::closing ? "closed" : "connection lost: End of file");
+            return;
+        }
+        if (held > 0) {
+            std::memcpy(buffer_.data(), c->tail.data(), held);
+            // Partial frames are rare: their memory is not kept per connection.
+            if (c->tail.capacity() > 1024) std::vector<uint8_t>().swap(c->tail);
+            else c->tail.clear();
+        }
+        size_t size = held + size_t(n);
+        switch (c->phase) {
+        case WsConnection::Phase::upgrading:
+            ReadUpgrade(c, buffer_.data(), size, now);
+            break;
+        case WsConnection::Phase::open:
+            HandleFrames(c, buffer_.data(), size, now);
+            break;
+        case WsConnection::Phase::closing:
+            break;  // after our close frame, what the peer still sends is dropped
+        case WsConnection::Phase::moving:
+            return;
+        }
+        if (c->ended || c->phase == WsConnection::Phase::moving) return;
+        // A short read means the socket is drained: no second read just to see EAGAIN. Unless the
+        // peer closed: its end of stream came with this edge, and no other edge will say so again.
+        if (size_t(n) < room && !peerClosed) break;
+    }
+}
+
+void EventLoop::ReadUpgrade(const ConnectionPtr& c, const uint8_t* data, size_t size, double now) {
+    c->request.append(reinterpret_cast<const char*>(data), size);
+    UpgradeAnswer answer = AnswerUpgrade(c->request);
+    if (answer.state == UpgradeAnswer::State::incomplete) return;
+    c->QueueRaw(Bytes(answer.response));
+    if (answer.state == UpgradeAnswer::State::refused) {
+        core_.CountRefused("handshake failed", c->address + " (" + answer.error + ")");
+        End(c, "handshake failed", true);
+        return;
+    }
+    std::string first = c->request.substr(answer.consumed);
+    std::string().swap(c->request);
+    c->phase = WsConnection::Phase::open;
+    MarkDirty(c);
+    c->slot = core_.OnConnected(c->id, c->address, now, reinterpret_cast<PeerHandle>(c.get()));
+    if (!first.empty()) {
+        // Frames sent right behind the request (the buffer's bytes are in c->request by now).
+        std::memcpy(buffer_.data(), first.data(), first.size());
+        HandleFrames(c, buffer_.data(), first.size(), now);
+    }
+}
+
+void EventLoop::HandleFrames(const ConnectionPtr& c, uint8_t* data, size_t size, double now) {
+    size_t used = 0;
+    while (!c->ended) {
+        if (c->phase == WsConnection::Phase::moving) {
+            // The rest is the next loop's to read.
+            c->tail.assign(data + used, data + size);
+            return;
+        }
+        if (c->phase != WsConnection::Phase::open) return;
+        WsEvent e = c->reader.Next(std::span<uint8_t>(data + used, size - used));
+        used += e.consumed;
+        switch (e.kind) {
+        case WsEvent::Kind::needMore:
+            if (used < size) c->tail.assign(data + used, data + size);
+            return;
+        case WsEvent::Kind::message:
+            HandleMessage(c, e.payload, now);
+            break;
+        case WsEvent::Kind::ping:
+            c->Queue(WsOpcode::pong, Bytes(e.payload), false, -1.0);
+            MarkDirty(c);
+            break;
+        case WsEvent::Kind::pong:
+            break;
+        case WsEvent::Kind::close: {
+            // Answer with the peer's own code (a normal close when it gave none or one not to be sent back).
+            uint16_t code = e.closeCode >= 1000 && e.closeCode < 5000 && e.closeCode != 1005 && e.closeCode != 1006
+                                ? e.closeCode
+                                : kCloseNormal;
+            QueueClose(c, code, "");
+            End(c, "closed by the client", true);
+            return;
+        }
+        case WsEvent::Kind::error:
+            if (e.closeCode == kCloseTooBig) {
+                // Cut off at once: nothing more is read from a peer that sends more than a message may hold.
+                core_.Reject(c->id, "message too large");
+                End(c, "message too large");
+                return;
+            }
+            c->closeCode = e.closeCode;
+            core_.Reject(c->id, std::string(e.reason));
+            if (c->phase == WsConnection::Phase::open) {
+                QueueClose(c, e.closeCode, e.reason);
+                End(c, std::string(e.reason), true);
+            }
+            return;
+        }
+    }
+}
+
+void EventLoop::HandleMessage(const ConnectionPtr& c, std::span<const uint8_t> bytes, double now) {
+    core_.CountBytes(bytes.size(), 0);
+    readAt_ = now;
+    if (!net::IsBundle(bytes)) {
+        core_.OnMessage(c->slot, c->id, bytes, now);
+    } else if (std::string error; !net::SplitBundle(bytes, parts_, error)) {
+        core_.Reject(c->id, "malformed bundle: " + error);
+    } else {
+        for (std::span<const uint8_t> part : parts_)
+            if (!core_.OnMessage(c->slot, c->id, part, now)) break;
+    }
+    readAt_ = -1.0;
+}
+
+void EventLoop::Send(ConnectionId connection, const SharedBytes& bytes) {
+    auto found = connections_.find(connection);
+    if (found != connections_.end()) Enqueue(*found->second, bytes);
+}
+
+void EventLoop::SendTo(PeerHandle peer, ConnectionId connection, const SharedBytes& bytes) {
+    auto* c = reinterpret_cast<WsConnection*>(peer);
+    // The room logic holds the handle only while the connection is this loop's and open to it.
+    if (c != nullptr && c->id == connection && !c->ended) Enqueue(*c, bytes);
+    else Send(connection, bytes);
+}
+
+void EventLoop::Enqueue(WsConnection& connection, const SharedBytes& bytes) {
+    if (connection.phase != WsConnection::Phase::open) return;
+    connection.Queue(WsOpcode::binary, bytes, true, readAt_);
+    ConnectionPtr c = connection.shared_from_this();
+    if (c->QueuedBytes() > settings_.maxQueuedBytesPerConnection) {
+        // Rejecting re-enters the room logic, which may be sending right now: do it next turn.
+        c->phase = WsConnection::Phase::closing;
+        c->closingSince = Now();
+        asio::post(io_, [this, c] {
+            core_.Reject(c->id, "send queue full");
+            End(c, "send queue full");
+        });
+        return;
+    }
+    MarkDirty(c);
+}
+
+void EventLoop::Close(ConnectionId connection, std::string_view reason) {
+    auto found = connections_.find(connection);
+    if (found == connections_.end() || found->second->phase != WsConnection::Phase::open) return;
+    QueueClose(found->second, found->second->closeCode, reason.substr(0, 120));
+}
+
+void EventLoop::QueueClose(const ConnectionPtr& c, uint16_t code, std::string_view reason) {
+    c->Queue(WsOpcode::close, Bytes(ClosePayload(code, reason)), false, -1.0);
+    c->phase = WsConnection::Phase::closing;
+    c->closingSince = Now();
+    MarkDirty(c);
+}
+
+void EventLoop::MarkDirty(const ConnectionPtr& c) {
+    if (!c->dirty) {
+        c->dirty = true;
+        dirty_.push_back(c);
+    }
+    if (!flushPosted_) {
+        // Runs after the handlers of the reads now ready: every frame of this turn goes out together.
+        flushPosted_ = true;
+        asio::post(io_, [this] {
+            flushPosted_ = false;
+            FlushAll();
+        });
+    }
+}
+
+void EventLoop::FlushAll() {
+    // Flushing can end a connection, which tells the others in its room: loop until nothing is left.
+    while (!dirty_.empty()) {
+        flushing_.swap(dirty_);
+        for (const ConnectionPtr& c : flushing_) {
+            c->dirty = false;
+            if (!c->waitingWritable) FlushOne(c);
+        }
+        flushing_.clear();
+    }
+}
+
+void EventLoop::FlushOne(const ConnectionPtr& c) {
+    if (c->fd < 0) return;
+    double now = Now();
+    auto result = c->Flush(iov_.data(), iov_.size(), [this, now](const WsConnection::OutFrame& f) {
+        core_.CountBytes(0, f.payload->size());
+        if (f.readAt >= 0) core_.ObserveRelayLatency(now - f.readAt);
+    });
+    switch (result) {
+    case WsConnection::FlushResult::done:
+        if (c->closeWhenFlushed) {
+            c->CloseSocket();
+        } else if (c->phase == WsConnection::Phase::closing && !c->shutdownSent && !c->ended) {
+            // Our close frame is out: the peer closes its side, and its end of stream ends the connection.
+            c->shutdownSent = true;
+            ::shutdown(c->fd, SHUT_WR);
+        }
+        break;
+    case WsConnection::FlushResult::blocked:
+        if (c->closeWhenFlushed) {
+            c->CloseSocket();  // a peer that does not read is not waited for once it is gone
+            break;
+        }
+        // The kernel's buffer is full: the epoll set says when it has room again.
+        c->waitingWritable = true;
+        break;
+    case WsConnection::FlushResult::failed: {
+        std::string why = Errno(errno);
+        if (!c->ended) End(c, "connection lost: " + why);
+        else c->CloseSocket();
+        break;
+    }
+    }
+}
+
+void EventLoop::End(const ConnectionPtr& c, const std::string& reason, bool flushFirst) {
+    if (c->ended) return;
+    c->ended = true;
+    connections_.erase(c->id);
+    addresses_.Give(c->address);
+    --openConnections_;
+    lastEnd_.store(Now(), std::memory_order_relaxed);
+    // Unknown to the room logic (never upgraded, or already forgotten when it closed it): ignored there.
+    core_.OnDisconnected(c->id, reason, Now());
+    if (flushFirst && c->HasOutput() && !c->waitingWritable) {
+        c->closeWhenFlushed = true;
+        MarkDirty(c);
+    } else {
+        c->CloseSocket();
+    }
+}
+
+void EventLoop::Sweep() {
+    if (stopping_) return;
+    double now = Now();
+    std::vector<ConnectionPtr> expired;
+    double idle = settings_.idleTimeoutSeconds;
+    for (auto& [id, c] : connections_) {
+        switch (c->phase) {
+        case WsConnection::Phase::upgrading:
+            if (now - c->acceptedAt >= settings_.handshakeTimeoutSeconds) expired.push_back(c);
+            break;
+        case WsConnection::Phase::open:
+            if (idle <= 0) break;
+            if (now - c->lastHeard >= idle) {
+                expired.push_back(c);
+            } else if (now - c->lastHeard >= idle / 2 && !c->pinged) {
+                c->pinged = true;
+                c->Queue(WsOpcode::ping, nullptr, false, -1.0);
+                MarkDirty(c);
+            }
+            break;
+        case WsConnection::Phase::closing:
+            if (now - c->closingSince >= kCloseLinger) expired.push_back(c);
+            break;
+        case WsConnection::Phase::moving:
+            break;
+        }
+    }
+    for (const ConnectionPtr& c : expired) {
+        if (c->phase == WsConnection::Phase::upgrading) {
+            core_.CountRefused("handshake time-out", c->address + " (no upgrade request within the limit)");
+            End(c, "handshake time-out");
+        } else if (c->phase == WsConnection::Phase::open) {
+            End(c, "peer silent (ping time-out)");
+        } else {
+            End(c, "closed");
+        }
+    }
+    if (now - lastCoreTick_ >= 1.0) {
+        lastCoreTick_ = now;
+        core_.Tick(now);
+    }
+    sweepTimer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(sweepInterval_)));
+    sweepTimer_.async_wait([this](const boost::system::error_code& ec) {
+        if (!ec) Sweep();
+    });
+}
+
+void EventLoop::HandOff(ConnectionId connection, EventLoop& target, std::string token) {
+    auto found = connections_.find(connection);
+    if (found == connections_.end() || found->second->phase != WsConnection::Phase::open) return;
+    ConnectionPtr c = found->second;
+    c->phase = WsConnection::Phase::moving;
+    // The room logic is in the middle of its answer now: it forgets the connection next turn.
+    asio::post(io_, [this, c, &target, token = std::move(token)]() mutable { Release(c, target, std::move(token)); });
+}
+
+void EventLoop::Release(const ConnectionPtr& c, EventLoop& target, std::string token) {
+    if (c->ended) return;
+    std::optional<Greeting> greeting = core_.Release(c->id);
+    if (!greeting) {
+        LogError("server: connection " + std::to_string(c->id) + " could not be handed over");
+        c->phase = WsConnection::Phase::open;
+        End(c, "hand-over failed");
+        return;
+    }
+    connections_.erase(c->id);
+    --openConnections_;
+    c->ended = true;  // for this loop: nothing here touches it again
+    std::erase(dirty_, c);
+    c->dirty = false;
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, c->fd, nullptr);
+    int fd = c->ReleaseSocket();
+    asio::post(target.Io(), [c, fd, &target, greeting = std::move(*greeting), token = std::move(token)]() mutable {
+        target.Adopt(c, fd, std::move(greeting), std::move(token));
+    });
+}
+
+void EventLoop::Adopt(const ConnectionPtr& c, int fd, Greeting greeting, std::string token) {
+    c->fd = fd;
+    if (stopping_ || !Watch(c)) {
+        c->CloseSocket();
+        addresses_.Give(c->address);
+        return;
+    }
+    c->ended = false;
+    c->phase = WsConnection::Phase::open;
+    c->waitingWritable = false;
+    c->lastHeard = Now();
+    connections_.emplace(c->id, c);
+    ++openConnections_;
+    Log("server: connection " + std::to_string(c->id) + " moved to loop " + std::to_string(index_) +
+        ", where its seat's room is");
+    c->slot = core_.Adopt(c->id, std::move(greeting), token, Now(), reinterpret_cast<PeerHandle>(c.get()));
+    if (c->HasOutput()) MarkDirty(c);
+    if (!c->tail.empty() && !c->ended) {
+        // Input that arrived behind the request that moved it: read it here, in order.
+        std::vector<uint8_t> unread;
+        unread.swap(c->tail);
+        std::memcpy(buffer_.data(), unread.data(), unread.size());
+        HandleFrames(c, buffer_.data(), unread.size(), Now());
+    }
+}
+
+void EventLoop::Shutdown() {
+    if (stopping_) return;
+    stopping_ = true;
+    sweepTimer_.cancel();
+    std::vector<ConnectionPtr> open;
+    open.reserve(connections_.size());
+    for (auto& [id, c] : connections_) open.push_back(c);
+    for (const ConnectionPtr& c : open) End(c, "server stopping");
+    boost::system::error_code ignored;
+    ready_.close(ignored);
+    work_.reset();
+}
+
+}  // namespace pool::server

@@ -1,0 +1,109 @@
+// One pool-server process with two event loops, end to end: connections are
+// handed to the loops in turn (the first to loop 0, the second to loop 1, and
+// so on), so consecutive players land on different loops. They still meet in
+// one room and play, the oldest open room of either loop is joined first, and
+// the players-online count is the whole process's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "backends/net/NetworkClient.h"
+#include "tests/net/LoopbackServer.h"
+#include "tests/net/RecordingSink.h"
+#include "tests/net/ServiceLoop.h"
+
+namespace pool::net {
+namespace {
+
+const platform::LobbyDescriptor kLobby{"Lobby1", platform::LobbyType::sqlFilter};
+
+struct Player {
+    std::unique_ptr<platform::MultiplayerClient> client;
+    RecordingSink sink;
+};
+
+class ThreadsTest : public ::testing::Test {
+protected:
+    static server::ServerSettings TwoLoops() {
+        server::ServerSettings settings = LoopbackServer::TestSettings();
+        settings.threads = 2;
+        return settings;
+    }
+
+    // Connects (the next loop in turn takes it) and joins the lobby.
+    Player& Connect(const std::string& name) {
+        ClientSettings settings;
+        settings.port = server.Port();
+        return ConnectToLobby<Player>(players, settings, name, kLobby, 8.0);
+    }
+    void Host(Player& p, const std::string& roomName) {
+        p.client->CreateRoom(roomName, {2, true, true, true});
+        EXPECT_TRUE(PumpUntil([&] { return p.sink.Has("joinedRoom"); }));
+    }
+    // A random join: true when it joined someone's room.
+    bool JoinRandom(Player& p) {
+        p.client->JoinRandomRoom();
+        EXPECT_TRUE(PumpUntil([&] { return p.sink.Has("joinedRoom") || p.sink.Has("joinRandomFailed 32760"); }));
+        return p.sink.Has("joinedRoom");
+    }
+    bool PumpUntil(const std::function<bool()>& done, double seconds = 8.0) {
+        return ServiceUntil(players, done, seconds);
+    }
+
+    LoopbackServer server{TwoLoops()};
+    std::vector<std::unique_ptr<Player>> players;
+};
+
+TEST_F(ThreadsTest, PairOnDifferentLoopsMeetsInOneRoomAndPlays) {
+    Player& ann = Connect("Ann");  // loop 0
+    Player& bob = Connect("Bob");  // loop 1
+    Host(ann, "Ann' Game");
+    ASSERT_TRUE(JoinRandom(bob)) << "Bob's loop hands him to the loop of Ann's room";
+    EXPECT_EQ(bob.client->RoomName(), "Ann' Game");
+    EXPECT_EQ(bob.client->RoomPlayerCount(), 2);
+    EXPECT_EQ(bob.client->LocalActorNumber(), 2);
+    EXPECT_EQ(std::count(bob.sink.events.begin(), bob.sink.events.end(), "connectedToMaster"), 1)
+        << "the move between loops is not seen by the client";
+    ASSERT_TRUE(PumpUntil([&] { return ann.sink.Has("entered 2"); }));
+    for (int i = 0; i < 20; ++i) {
+        bob.client->SendRpc(5, "Shot_RPC", {platform::RpcArg{int32_t(i)}}, {platform::RpcTarget::others});
+        ann.client->SendRpc(5, "Answer_RPC", {platform::RpcArg{int32_t(i)}}, {platform::RpcTarget::others});
+    }
+    EXPECT_TRUE(PumpUntil([&] {
+        auto count = [](const RecordingSink& s, const std::string& e) { return std::count(s.events.begin(), s.events.end(), e); };
+        return count(ann.sink, "rpc Shot_RPC from 2") == 20 && count(bob.sink, "rpc Answer_RPC from 1") == 20;
+    }));
+}
+
+TEST_F(ThreadsTest, OldestOpenRoomOfEitherLoopIsJoinedFirst) {
+    Player& a = Connect("A");  // loop 0
+    Player& b = Connect("B");  // loop 1
+    Host(b, "B' Game");        // the older room, on loop 1
+    Host(a, "A' Game");        // on loop 0
+    Player& joiner = Connect("Joiner");  // loop 0
+    ASSERT_TRUE(JoinRandom(joiner));
+    EXPECT_EQ(joiner.client->RoomName(), "B' Game") << "the older room on the other loop, not the one on its own";
+    Player& next = Connect("Next");  // loop 1
+    ASSERT_TRUE(JoinRandom(next));
+    EXPECT_EQ(next.client->RoomName(), "A' Game");
+    Player& late = Connect("Late");
+    EXPECT_FALSE(JoinRandom(late)) << "both rooms are full";
+}
+
+TEST_F(ThreadsTest, PlayersOnlineAreCountedOverBothLoops) {
+    Player& one = Connect("One");
+    Connect("Two");
+    Player& three = Connect("Three");
+    EXPECT_TRUE(PumpUntil([&] { return one.client->CountOfPlayersOnMaster() == 3; }))
+        << one.client->CountOfPlayersOnMaster();
+    EXPECT_TRUE(PumpUntil([&] { return three.client->CountOfPlayersOnMaster() == 3; }))
+        << three.client->CountOfPlayersOnMaster();
+}
+
+}  // namespace
+}  // namespace pool::net
