@@ -51,16 +51,22 @@ in_display() {
 # matches between two game processes (online_e2e_*) spend most of their half
 # minute waiting on the network and the clock (a quarter of a core each), so
 # they run beside the rest, three at a time, instead of holding its slots.
-e2e_log=$(mktemp)
-in_display "${run[@]}" -R '^online_e2e_' -j 3 >"$e2e_log" 2>&1 &
-e2e=$!
-status=0
-in_display "${run[@]}" -LE web -E '^online_e2e_' || status=$?
-wait $e2e || status=$?
-echo "--- the online matches between two game processes:"
-cat "$e2e_log"
-rm -f "$e2e_log"
-[ $status -eq 0 ] || exit $status
+# Under the sanitizers a game takes most of a core and the matches share the
+# suite's slots: beside it, on two cores, they ran out of time.
+if [ "$dir" = build ]; then
+  e2e_log=$(mktemp)
+  in_display "${run[@]}" -R '^online_e2e_' -j 3 >"$e2e_log" 2>&1 &
+  e2e=$!
+  status=0
+  in_display "${run[@]}" -LE web -E '^online_e2e_' || status=$?
+  wait $e2e || status=$?
+  echo "--- the online matches between two game processes:"
+  cat "$e2e_log"
+  rm -f "$e2e_log"
+  [ $status -eq 0 ] || exit $status
+else
+  in_display "${run[@]}" -LE web
+fi
 stage_done "tests ($dir)"
 
 # --- Browser stage -----------------------------------------------------------
