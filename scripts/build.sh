@@ -19,6 +19,9 @@ if command -v ccache >/dev/null; then
   args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   # Paths relative to the checkout, so another clone (CI's) reuses what this one compiled.
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+  # The test programs compile against a precompiled header: without these ccache
+  # refuses every one of their sources (and a fresh clone's header times are new).
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 fi
 if [ "${CI:-}" = "true" ]; then
   args+=(-DPOOL_WERROR=ON)
