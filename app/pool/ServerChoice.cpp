@@ -78,7 +78,8 @@ bool StartLocalServer(const std::filesystem::path& binary, uint16_t port) {
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
         }
-        ::execl(binary.c_str(), binary.c_str(), "--bind", "127.0.0.1", "--port", portText.c_str(),
+        // One loop serves the windows of one machine.
+        ::execl(binary.c_str(), binary.c_str(), "--bind", "127.0.0.1", "--port", portText.c_str(), "--threads", "1",
                 "--exit-when-idle", kLocalServerIdleSeconds, static_cast<char*>(nullptr));
         ::_exit(127);
     }
