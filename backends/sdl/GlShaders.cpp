@@ -22,25 +22,17 @@ void main() {
 }
 )";
 
-// Round meshes (the balls): lit per pixel, highlight and all.
-const ShaderSource kMeshShader = {"mesh", kMeshVertex,
-R"(in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
-uniform float uSpecular;
+// The per-pixel lighting of round surfaces (sphere meshes and ball quads),
+// with its highlight; put before the fragment shaders that call it.
+const char* const kRoundShading =
+R"(uniform float uSpecular;
 uniform float uUnlit;
 uniform vec3 uLightDirection;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec4 texel = texture(uTexture, vUv);
-    vec4 base = texel * vec4(uColor.rgb * uColor.a, uColor.a);
-    if (uUnlit > 0.5 || base.a <= 0.0) {
-        fragColor = base;
-        return;
-    }
+// `base`: the surface's colour, premultiplied; `normal`: its normal (any length).
+vec4 ShadeRound(vec4 base, vec3 normal) {
+    if (uUnlit > 0.5 || base.a <= 0.0) return base;
+    vec3 n = normalize(normal);
     vec3 albedo = pow(base.rgb / base.a, vec3(2.2));
-    vec3 n = normalize(vNormal);
     vec3 l = normalize(uLightDirection);
     vec3 h = normalize(l + vec3(0.0, 1.0, 0.0));
     float diffuse = max(dot(n, l), 0.0);
@@ -49,9 +41,22 @@ void main() {
     float nh = max(dot(n, h), 0.0);
     float specular = uSpecular * (1.1 * pow(nh, 70.0) + 0.08 * pow(nh, 6.0));
     vec3 color = pow(lit + vec3(specular), vec3(1.0 / 2.2));
-    fragColor = vec4(min(color, vec3(1.0)) * base.a, base.a);
+    return vec4(min(color, vec3(1.0)) * base.a, base.a);
 }
-)"};
+)";
+
+// Round meshes (the balls): lit per pixel, highlight and all.
+const ShaderSource kMeshShader = {"mesh", kMeshVertex,
+R"(in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = ShadeRound(texel * vec4(uColor.rgb * uColor.a, uColor.a), vNormal);
+}
+)", kRoundShading};
 
 // Flat meshes (cloth, cushions, rails, pockets: boxes, quads and discs). The
 // normal is the same across each face, so the lighting is worked out per
@@ -127,9 +132,6 @@ uniform float uRadius;
 uniform mat3 uRotation;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform float uSpecular;
-uniform float uUnlit;
-uniform vec3 uLightDirection;
 layout(location = 0) out vec4 fragColor;
 const float kPi = 3.14159265;
 void main() {
@@ -151,23 +153,9 @@ void main() {
         dy = sy;
     }
     vec4 texel = textureGrad(uTexture, uv, dx, dy);
-    vec4 base = texel * vec4(uColor.rgb * uColor.a, uColor.a);
-    if (uUnlit > 0.5 || base.a <= 0.0) {
-        fragColor = base;
-        return;
-    }
-    vec3 albedo = pow(base.rgb / base.a, vec3(2.2));
-    vec3 l = normalize(uLightDirection);
-    vec3 h = normalize(l + vec3(0.0, 1.0, 0.0));
-    float diffuse = max(dot(n, l), 0.0);
-    float facing = clamp(n.y, 0.0, 1.0);
-    vec3 lit = albedo * (0.22 + 0.80 * diffuse) * mix(1.0, 0.55 + 0.45 * facing, uSpecular);
-    float nh = max(dot(n, h), 0.0);
-    float specular = uSpecular * (1.1 * pow(nh, 70.0) + 0.08 * pow(nh, 6.0));
-    vec3 color = pow(lit + vec3(specular), vec3(1.0 / 2.2));
-    fragColor = vec4(min(color, vec3(1.0)) * base.a, base.a);
+    fragColor = ShadeRound(texel * vec4(uColor.rgb * uColor.a, uColor.a), n);
 }
-)"};
+)", kRoundShading};
 
 const ShaderSource kSpriteShader = {"sprite",
 R"(layout(location = 0) in vec3 aPosition;
@@ -279,10 +267,11 @@ const char* ShaderVersionLine(bool gles) {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* body, bool gles, const char* defines, const char* name, std::string* error) {
+GLuint Compile(GLenum type, const char* library, const char* body, bool gles, const char* defines, const char* name,
+               std::string* error) {
     GLuint shader = glCreateShader(type);
-    const char* parts[3] = {ShaderVersionLine(gles), defines, body};
-    glShaderSource(shader, 3, parts, nullptr);
+    const char* parts[4] = {ShaderVersionLine(gles), defines, library, body};
+    glShaderSource(shader, 4, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -303,9 +292,9 @@ GLuint Compile(GLenum type, const char* body, bool gles, const char* defines, co
 }  // namespace
 
 GLuint BuildProgram(const ShaderSource& source, bool gles, std::string* error, const char* defines) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, source.vertex, gles, defines, source.name, error);
+    GLuint vs = Compile(GL_VERTEX_SHADER, "", source.vertex, gles, defines, source.name, error);
     if (!vs) return 0;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragment, gles, defines, source.name, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, source.fragmentLibrary, source.fragment, gles, defines, source.name, error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

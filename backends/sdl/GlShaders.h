@@ -11,6 +11,7 @@ struct ShaderSource {
     const char* name;
     const char* vertex;
     const char* fragment;
+    const char* fragmentLibrary = "";  // GLSL put before `fragment` (functions shaders share)
 };
 
 extern const ShaderSource kMeshShader;      // round meshes (spheres), lit per pixel
