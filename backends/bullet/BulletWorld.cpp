@@ -207,22 +207,32 @@ struct ContactCandidate {
     float impactSpeed = 0.0f;
 };
 
-// Collects every ray hit; Bullet reports them unsorted.
+// One object a ray or a swept shape met, its normal in world space.
+struct CastHit {
+    const btCollisionObject* object;
+    int childIndex;  // the triangle of a mesh, -1 for other shapes
+    float fraction;
+    btVector3 normal;
+};
+
+CastHit MakeCastHit(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* shape,
+                    btScalar fraction, const btVector3& normal, bool normalInWorldSpace) {
+    return {object, shape ? shape->m_triangleIndex : -1, fraction,
+            normalInWorldSpace ? normal : object->getWorldTransform().getBasis() * normal};
+}
+
+// The hits nearest first (Bullet reports them unsorted).
+void SortByFraction(std::vector<CastHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) { return a.fraction < b.fraction; });
+}
+
+// Collects every ray hit, not only the closest.
 struct AllRayHits : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        const btCollisionObject* object;
-        int childIndex;
-        float fraction;
-        btVector3 normal;
-    };
-    std::vector<Hit> hits;
+    std::vector<CastHit> hits;
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace
-                               ? result.m_hitNormalLocal
-                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        hits.push_back({result.m_collisionObject, child, result.m_hitFraction, normal});
+        hits.push_back(MakeCastHit(result.m_collisionObject, result.m_localShapeInfo, result.m_hitFraction,
+                                   result.m_hitNormalLocal, normalInWorldSpace));
         m_collisionObject = result.m_collisionObject;
         return m_closestHitFraction;
     }
@@ -231,20 +241,11 @@ struct AllRayHits : btCollisionWorld::RayResultCallback {
 // Every object a swept shape meets, not only the closest (the sweep's own start
 // overlaps are sorted out afterwards).
 struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
-    struct Hit {
-        const btCollisionObject* object;
-        int childIndex;
-        float fraction;
-        btVector3 normal;
-    };
-    std::vector<Hit> hits;
+    std::vector<CastHit> hits;
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace
-                               ? result.m_hitNormalLocal
-                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        hits.push_back({result.m_hitCollisionObject, child, result.m_hitFraction, normal});
+        hits.push_back(MakeCastHit(result.m_hitCollisionObject, result.m_localShapeInfo, result.m_hitFraction,
+                                   result.m_hitNormalLocal, normalInWorldSpace));
         return m_closestHitFraction;
     }
 };
@@ -524,9 +525,8 @@ public:
         result.m_collisionFilterGroup = kGroupRay;
         result.m_collisionFilterMask = kMaskOfRay;
         world.rayTest(from, to, result);
-        std::sort(result.hits.begin(), result.hits.end(),
-                  [](const AllRayHits::Hit& a, const AllRayHits::Hit& b) { return a.fraction < b.fraction; });
-        for (const AllRayHits::Hit& hit : result.hits) {
+        SortByFraction(result.hits);
+        for (const CastHit& hit : result.hits) {
             ColliderId id = ColliderOf(hit.object, hit.childIndex);
             const Collider* collider = id ? FindCollider(id, "RayCast") : nullptr;
             if (!collider || Contains(*collider, from)) continue;
@@ -549,9 +549,8 @@ public:
         result.m_collisionFilterGroup = kGroupRay;
         result.m_collisionFilterMask = kMaskOfRay;
         world.convexSweepTest(&sphere, start, end, result);
-        std::sort(result.hits.begin(), result.hits.end(),
-                  [](const AllSweepHits::Hit& a, const AllSweepHits::Hit& b) { return a.fraction < b.fraction; });
-        for (const AllSweepHits::Hit& hit : result.hits) {
+        SortByFraction(result.hits);
+        for (const CastHit& hit : result.hits) {
             ColliderId id = ColliderOf(hit.object, hit.childIndex);
             const Collider* collider = id ? FindCollider(id, "SphereCast") : nullptr;
             if (!collider || Contains(*collider, from)) continue;
