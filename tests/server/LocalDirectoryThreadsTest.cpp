@@ -170,11 +170,25 @@ TEST(LocalDirectoryThreads, PlayersJoiningOnFourLoopsAtOnceAreEachSeatedOnce) {
         std::this_thread::sleep_for(std::chrono::microseconds(50));
         l->Post([&arrive, l, i] { arrive(l, i + 1); });
     };
+    // A few rooms are open on the first loop before anyone else arrives: however the threads are
+    // scheduled, the first joiners on the other loops find them oldest and meet them by hand-over.
+    constexpr int kEarlyRooms = 8;
+    loops[0]->Call([&] {
+        for (int j = 0; j < kEarlyRooms; ++j) {
+            ConnectionId id = ConnectionId(kPlayersPerLoop + 1 + j);
+            Loop& first = *loops[0];
+            first.core.OnConnected(id, "127.0.0.1", 0.0);
+            first.core.OnMessage(id, net::Encode(net::Hello{net::kProtocolVersion, "1.0", "p"}), 0.0);
+            first.core.OnMessage(id, net::Encode(net::JoinLobby{"Lobby1", platform::LobbyType::sqlFilter}), 0.0);
+            first.core.OnMessage(id, net::Encode(net::CreateRoom{"early room " + std::to_string(j), {2, true, true, false}}),
+                                 0.0);
+        }
+    });
     for (auto& loop : loops) {
         Loop* l = loop.get();
         l->Post([&arrive, l] { arrive(l, 0); });
     }
-    const int players = int(kLoops) * kPlayersPerLoop;
+    const int players = int(kLoops) * kPlayersPerLoop + kEarlyRooms;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (totals.seated.load() < players && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
