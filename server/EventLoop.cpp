@@ -262,6 +262,8 @@ void EventLoop::HandleMessage(const ConnectionPtr& c, std::span<const uint8_t> b
             if (!core_.OnMessage(c->slot, c->id, part, now)) break;
     }
     readAt_ = -1.0;
+    // Counted once handled: whoever sees the count also sees what the message queued posted behind it.
+    messagesRead_.fetch_add(1, std::memory_order_release);
 }
 
 void EventLoop::Send(ConnectionId connection, const SharedBytes& bytes) {

@@ -62,6 +62,8 @@ public:
     size_t ConnectionCount() const { return connections_.size(); }
     // When a connection of this loop last closed (seconds; any thread may ask).
     double LastEnd() const { return lastEnd_.load(std::memory_order_relaxed); }
+    // WebSocket data messages read so far (a bundle counts once; any thread may ask).
+    uint64_t MessagesRead() const { return messagesRead_.load(std::memory_order_acquire); }
 
     // Moves a connection whose seat (reserved or held) is in a room of target
     // to that loop: its input stops being read here, and from the next turn on
@@ -125,6 +127,7 @@ private:
     // Where the room logic's message now being handled was read (seconds), or -1 outside a read.
     double readAt_ = -1.0;
     std::atomic<double> lastEnd_{0.0};
+    std::atomic<uint64_t> messagesRead_{0};
     std::vector<uint8_t> buffer_;  // every read of this loop lands here
     std::vector<iovec> iov_;
     std::vector<std::span<const uint8_t>> parts_;

@@ -58,6 +58,12 @@ public:
     void LogStatsSoon() {
         asio::post(Main().Io(), [this] { Log("server: stats: " + Collect().Format()); });
     }
+    uint64_t MessagesRead() const {
+        uint64_t total = 0;
+        for (const auto& loop : loops_) total += loop->MessagesRead();
+        return total;
+    }
+    bool Settle(std::chrono::milliseconds limit) const;
 
 private:
     std::vector<std::unique_ptr<EventLoop>> MakeLoops() {
@@ -131,6 +137,19 @@ std::vector<T> WebSocketServer::Impl::AskLoops(Fn fn) {
         if (answer.wait_for(std::chrono::seconds(1)) == std::future_status::ready) answers.push_back(answer.get());
     }
     return answers;
+}
+
+bool WebSocketServer::Impl::Settle(std::chrono::milliseconds limit) const {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    std::vector<std::future<void>> done;
+    for (const auto& loop : loops_) {
+        auto promise = std::make_shared<std::promise<void>>();
+        done.push_back(promise->get_future());
+        asio::post(loop->Io(), [promise] { promise->set_value(); });
+    }
+    bool settled = true;
+    for (auto& d : done) settled = d.wait_until(deadline) == std::future_status::ready && settled;
+    return settled;
 }
 
 ServerStats WebSocketServer::Impl::Collect() {
@@ -401,5 +420,7 @@ void WebSocketServer::HandleSignals() { impl_->HandleSignals(); }
 void WebSocketServer::Run() { impl_->Run(); }
 void WebSocketServer::Stop() { impl_->Stop(); }
 void WebSocketServer::LogStatsSoon() { impl_->LogStatsSoon(); }
+uint64_t WebSocketServer::MessagesRead() const { return impl_->MessagesRead(); }
+bool WebSocketServer::Settle(std::chrono::milliseconds limit) const { return impl_->Settle(limit); }
 
 }  // namespace pool::server

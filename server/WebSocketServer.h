@@ -2,6 +2,7 @@
 // pool-server's transport: WebSocket connections on one or more event loops
 // (server/EventLoop.h), each feeding whole binary messages to the room logic
 // (ServerCore) of the rooms it owns.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,13 @@ public:
     void Stop();
     // Asks the loop to log the stats line; safe from any thread.
     void LogStatsSoon();
+    // WebSocket data messages every loop has read and handed to the room logic so
+    // far; safe from any thread.
+    uint64_t MessagesRead() const;
+    // Returns once every loop has run what was queued on it before the call (the
+    // writes of what it has read among them), or after `limit`; safe from any
+    // thread but the loops' own. False when a loop did not get there in time.
+    bool Settle(std::chrono::milliseconds limit) const;
 
 private:
     class Impl;

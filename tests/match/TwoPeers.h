@@ -159,6 +159,9 @@ public:
         holes[id - 1]->OnTriggerEnter(*BallNamed(name).GetComponent<SphereCollider>());
         Pocket(name);
     }
+    int64_t FramesSent() const {
+        return net::TrafficOf(client->Inner()).value_or(net::TrafficCounters{}).framesSent;
+    }
 
     std::unique_ptr<CountingClient> client;
     std::unique_ptr<headless::HeadlessRig> rig;
@@ -223,7 +226,7 @@ protected:
     TwoPeers() : TwoPeers(net::LoopbackServer::TestSettings()) {}
     // A server with other settings (for example a longer grace for held seats).
     explicit TwoPeers(server::ServerSettings settings)
-        : SteppedPair(std::chrono::microseconds(100), std::chrono::seconds(20)), server(settings) {}
+        : SteppedPair(server, std::chrono::microseconds(100), std::chrono::seconds(20)), server(settings) {}
 
     std::unique_ptr<Peer> Connect(PeerOptions options, const platform::LobbyDescriptor& lobby) {
         auto line = lines.find(options.name);

@@ -3,6 +3,9 @@
 // with short time-outs so tests see them quickly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -34,6 +37,18 @@ public:
         thread_.join();
     }
     uint16_t Port() const { return server_->Port(); }
+    uint64_t MessagesRead() const { return server_->MessagesRead(); }
+    // Waits until the server has read `messages` data messages in all, then until it has
+    // written what they made it send; false when `limit` ran out first.
+    bool WaitRead(uint64_t messages, std::chrono::microseconds limit) const {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (server_->MessagesRead() < messages) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::yield();
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return server_->Settle(std::max(left, std::chrono::milliseconds(1)));
+    }
     uint16_t MetricsPort() const { return server_->MetricsPort(); }
 
 private:

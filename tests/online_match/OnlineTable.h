@@ -67,6 +67,7 @@ public:
             if (p->IsMine()) return p;
         return nullptr;
     }
+    int64_t FramesSent() const { return net::TrafficOf(*client).value_or(net::TrafficCounters{}).framesSent; }
 
     std::unique_ptr<platform::MultiplayerClient> client;
     std::unique_ptr<headless::HeadlessRig> rig;
@@ -85,7 +86,7 @@ inline server::ServerSettings FastServerSettings() {
 
 class OnlineTable : public SteppedPair<Device> {
 protected:
-    OnlineTable() : SteppedPair(std::chrono::microseconds(50), std::chrono::seconds(60)) {}
+    OnlineTable() : SteppedPair(server, std::chrono::microseconds(50), std::chrono::seconds(60)) {}
 
     std::unique_ptr<Device> Connect(const std::string& name) {
         auto device = std::make_unique<Device>(server.Port(), name);
