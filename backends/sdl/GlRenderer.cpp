@@ -257,6 +257,9 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     drawToWindow = samples == 0 && depthBits >= 16;
     const char* keep = std::getenv("POOL_STILL_LAYER");
     keepStill = !(keep && std::string_view(keep) == "0");
+    // Desktop GL's window (Mesa's) is held upside down and blue first: so is the layer, to copy it row for row.
+    const char* turn = std::getenv("POOL_STILL_UPSIDE_DOWN");
+    stillUpsideDown = !gles && !(turn && std::string_view(turn) == "0");
     Log("renderer: " + device + ", " + std::to_string(samples) + " samples per pixel, " +
         (drawToWindow ? "straight into the window" : "through an offscreen target") +
         (keepStill ? ", still layer kept" : ", every part drawn every frame"));
@@ -440,11 +443,13 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     // Only without multisampling: GLES cannot blit into a multisampled target,
     // and a device that multisamples draws the table cheaply anyway.
     bool keepLayer = keepStill && samples == 0 && StillLayer::HasAny(list) &&
-                     stillTarget.Ensure(width, height, 0, depthFormat);
+                     stillTarget.Ensure(width, height, 0, depthFormat, stillUpsideDown);
     if (keepLayer) {
         if (!stillLayer.Matches(list, width, height)) {
+            ViewProjection still = vp;
+            if (stillTarget.upsideDown) FlipVertically(still.m);
             BeginPass(stillTarget.fbo, width, height, &list.camera.clearColor);
-            DrawWorld(list, vp.m, Layer::still);
+            DrawWorld(list, still.m, Layer::still);
             stillLayer.Remember(list, width, height);
             ++stillLayerDraws;
         }

@@ -12,7 +12,9 @@
 // drawn again when the camera, the size, a still draw or one of its textures
 // changes (StillLayer). Only without multisampling (GLES cannot blit into a
 // multisampled target; a GPU draws the table cheaply). POOL_STILL_LAYER=0
-// turns the keeping off.
+// turns the keeping off. On desktop GL the layer is drawn upside down, as
+// Mesa holds the window, so that its copy is a plain memory copy
+// (GlTarget); POOL_STILL_UPSIDE_DOWN=0 draws it the right way up, to compare.
 //
 // Opaque geometry is drawn without blending; translucent meshes, sprites,
 // lines and UI blend (premultiplied alpha). Flat-faced meshes (boxes, quads,
@@ -136,6 +138,7 @@ private:
     bool windowCopyChecked = false;
     bool otherDepthTried = false;
     bool keepStill = true;
+    bool stillUpsideDown = false;  // the layer's target is upside down (GlTarget)
     bool ballsAsQuads = true;
     int stillLayerDraws = 0;
     // Without an offscreen target: the last frame drawn into the window, to draw again for ReadPixels.
