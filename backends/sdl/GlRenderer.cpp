@@ -99,6 +99,23 @@ bool ClearsLikeTheQuad(const platform::UiDraw& d, bool filled) {
 
 void SetColor(GLint location, Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 
+// True when a UI quad is a translucent, untextured, unrounded, unturned and
+// unfilled rectangle: over one flat colour it blends to one flat colour.
+bool BlendsOverTheClear(const platform::UiDraw& d) {
+    return d.kind == platform::UiDraw::Kind::quad && d.texture == 0 && d.color.a > 0 && d.color.a < 1.0f &&
+           d.cornerRadius <= 0 && (d.fill == platform::FillMethod::none || d.fillAmount >= 1.0f) &&
+           std::fmod(d.rotationDegrees, 360.0f) == 0 && d.rect.width > 0 && d.rect.height > 0;
+}
+
+// `color` blended over `beneath` as the UI's blending does it (premultiplied,
+// over the 8-bit value the clear leaves); within one level of the drawn quad.
+Color BlendedOver(Color color, Color beneath) {
+    auto stored = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; };
+    float a = color.a;
+    return {color.r * a + stored(beneath.r) * (1 - a), color.g * a + stored(beneath.g) * (1 - a),
+            color.b * a + stored(beneath.b) * (1 - a), 1.0f};
+}
+
 GLuint MakeTexture(int width, int height, GLenum internalFormat, GLenum format, const void* pixels, int maxLevel) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -423,14 +440,14 @@ void GlRenderer::Render(const platform::DrawList& list) {
     hasFrame = true;
 }
 
-void GlRenderer::BeginPass(GLuint framebuffer, int width, int height, const Color* clear) {
+void GlRenderer::BeginPass(GLuint framebuffer, int width, int height, const Color* clear, bool depth) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (clear) {
         glClearColor(clear->r, clear->g, clear->b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
     }
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -443,6 +460,7 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     ViewProjection vp = CameraMatrix(list.camera, size.x / size.y);
     // Only without multisampling: GLES cannot blit into a multisampled target,
     // and a device that multisamples draws the table cheaply anyway.
+    size_t firstUi = 0;  // UI draws before it went into the clear
     bool keepLayer = keepStill && samples == 0 && StillLayer::HasAny(list) &&
                      stillTarget.Ensure(width, height, 0, depthFormat, stillUpsideDown);
     if (keepLayer) {
@@ -489,12 +507,20 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
         }
         BeginPass(framebuffer, width, height, nullptr);
         DrawWorld(list, vp.m, Layer::moving);
+    } else if (list.meshes.empty() && list.sprites.empty() && list.lines.empty()) {
+        // Only UI (a menu): nothing tests depth, so none is cleared, and the
+        // backdrop the UI opens with becomes the frame's clear (see StartUi).
+        Color clear = list.camera.clearColor;
+        firstUi = StartUi(list, size, clear);
+        BeginPass(framebuffer, width, height, &clear, false);
+        if (firstUi == 2) ClearRectangle(list.ui[1].rect, list.ui[1].clip, BlendedOver(list.ui[1].color, clear));
     } else {
         BeginPass(framebuffer, width, height, &list.camera.clearColor);
         DrawWorld(list, vp.m, Layer::all);
     }
     glDisable(GL_DEPTH_TEST);
-    DrawUi(list, size);
+    glEnable(GL_BLEND);
+    DrawUi(list, size, firstUi);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -740,8 +766,27 @@ void GlRenderer::DrawRoundedInPieces(const platform::UiDraw& d, Vector2 screen) 
     DrawUiPieces(roundedUiProgram, d, screen, border, 8);
 }
 
-void GlRenderer::DrawUi(const platform::DrawList& list, Vector2 screen) {
-    for (const platform::UiDraw& d : list.ui) {
+// A menu's UI opens with an opaque backdrop over the whole screen, often
+// with a translucent band straight over it: clearing the screen and then
+// filling it again costs a full-screen fill for nothing, and the band, over
+// one flat colour, is a clear of the colour it blends to. Takes the backdrop's
+// colour as the frame's `clear` and returns how many draws it stands for
+// (the band, when there is one, is then the last of them, cleared by the
+// caller after the frame's clear).
+size_t GlRenderer::StartUi(const platform::DrawList& list, Vector2 screen, Color& clear) const {
+    if (!foldBackdrop || list.ui.empty()) return 0;
+    const platform::UiDraw& backdrop = list.ui[0];
+    bool covers = backdrop.kind == platform::UiDraw::Kind::quad && ClearsLikeTheQuad(backdrop, false) &&
+                  backdrop.clip.width <= 0 && backdrop.rect.x <= 0 && backdrop.rect.y <= 0 &&
+                  backdrop.rect.x + backdrop.rect.width >= screen.x && backdrop.rect.y + backdrop.rect.height >= screen.y;
+    if (!covers) return 0;
+    clear = backdrop.color;
+    return list.ui.size() > 1 && BlendsOverTheClear(list.ui[1]) ? 2 : 1;
+}
+
+void GlRenderer::DrawUi(const platform::DrawList& list, Vector2 screen, size_t first) {
+    for (size_t i = first; i < list.ui.size(); ++i) {
+        const platform::UiDraw& d = list.ui[i];
         ApplyClip(d);
         if (d.kind == platform::UiDraw::Kind::text) {
             DrawText(d, screen);

@@ -86,6 +86,9 @@ public:
     // Off, a rounded quad is drawn whole by the rounded program (to compare
     // with its pieces: plain inside, rounded corners and edges).
     void SetRoundedQuadsInPieces(bool pieces) { roundedInPieces = pieces; }
+    // Off, a UI-only frame clears to the camera's colour and draws its backdrop
+    // and the translucent band over it as quads (to compare with the clears).
+    void SetFoldsBackdropIntoClear(bool fold) { foldBackdrop = fold; }
     // Times the still layer has been drawn into its target since creation.
     int StillLayerDrawsSoFar() const { return stillLayerDraws; }
     // Mesh draws of the last frame made with blending off.
@@ -104,12 +107,15 @@ private:
     // False only when the still layer cannot be copied into the window (its
     // depth format differs); nothing usable is drawn then.
     bool DrawFrame(const platform::DrawList& list, GLuint framebuffer, int width, int height);
-    void BeginPass(GLuint framebuffer, int width, int height, const Color* clear);
+    // Binds `framebuffer`; clears colour (and depth when `depth`) when `clear` is given.
+    void BeginPass(GLuint framebuffer, int width, int height, const Color* clear, bool depth = true);
     void DrawWorld(const platform::DrawList& list, const float* viewProjection, Layer layer);
     void DrawMeshes(const platform::DrawList& list, const float* viewProjection, Layer layer);
     void DrawSprites(const platform::DrawList& list, const float* viewProjection, Layer layer);
     void DrawLines(const platform::DrawList& list, const float* viewProjection);
-    void DrawUi(const platform::DrawList& list, Vector2 screen);
+    size_t StartUi(const platform::DrawList& list, Vector2 screen, Color& clear) const;
+    // The UI draws from `first` on.
+    void DrawUi(const platform::DrawList& list, Vector2 screen, size_t first);
     void DrawText(const platform::UiDraw& text, Vector2 screen);
     struct UiPiece {
         float x0, y0, x1, y1;  // the quad's own pixels, from its bottom-left corner
@@ -157,6 +163,7 @@ private:
     bool stillUpsideDown = false;  // the layer's target is upside down (GlTarget)
     bool ballsAsQuads = true;
     bool roundedInPieces = true;
+    bool foldBackdrop = true;
     int stillLayerDraws = 0;
     // Without an offscreen target: the last frame drawn into the window, to draw again for ReadPixels.
     platform::DrawList lastList;

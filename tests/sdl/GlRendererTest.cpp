@@ -112,6 +112,7 @@ protected:
         renderer->SetKeepsStillLayer(true);
         renderer->SetBallsAsQuads(true);
         renderer->SetRoundedQuadsInPieces(true);
+        renderer->SetFoldsBackdropIntoClear(true);
     }
 
     static inline SdlWindow* window = nullptr;
@@ -571,6 +572,49 @@ TEST_F(GlRendererTest, RoundedQuadsInPiecesLookAsTheyDoWhole) {
     EXPECT_LE(worst, 1);
     EXPECT_LT(d.mean, 0.001);
     renderer->DestroyTexture(texture);
+}
+
+// A menu's opening backdrop becomes the frame's clear and a translucent band
+// straight over it a clear of the colour it blends to: the picture is the
+// one the quads draw, within one level, and a backdrop that leaves part of
+// the screen uncovered is drawn as a quad.
+TEST_F(GlRendererTest, MenuBackdropAndItsBandFoldIntoClearsThatLookTheSame) {
+    struct Case {
+        platform::Rect backdrop, band, clip;
+        float alpha;
+    } cases[] = {
+        {{0, 0, 1280, 720}, {0, 360, 1280, 360}, {}, 0.55f},
+        {{-5, -5, 1300, 740}, {100.3f, 50.6f, 700.2f, 300.7f}, {}, 0.3f},
+        {{0, 0, 1280, 720}, {0, 0, 1280, 400}, {200.5f, 100.2f, 300, 200}, 0.9f},
+        {{0, 0, 1280, 700}, {0, 100, 1280, 200}, {}, 0.55f},  // leaves the top uncovered
+    };
+    for (const Case& c : cases) {
+        platform::DrawList list;
+        list.camera.clearColor = Color::Red();
+        platform::UiDraw backdrop, band, panel;
+        backdrop.rect = c.backdrop;
+        backdrop.color = Color::Hex(0x0B1A2C);
+        band.rect = c.band;
+        band.clip = c.clip;
+        band.color = Color::Hex(0x1E4A6E, c.alpha);
+        panel.rect = {300, 300, 200, 100};
+        panel.color = Color::Hex(0xE0C040, 0.5f);
+        list.ui = {backdrop, band, panel};
+        renderer->SetFoldsBackdropIntoClear(false);
+        platform::Image quads = Draw(list);
+        int quadCalls = renderer->DrawCallsLastFrame();
+        renderer->SetFoldsBackdropIntoClear(true);
+        platform::Image folded = Draw(list);
+        int worst = 0;
+        for (size_t i = 0; i < quads.rgba.size(); ++i)
+            worst = std::max(worst, std::abs(int(quads.rgba[i]) - int(folded.rgba[i])));
+        std::printf("backdrop folded into the clear: largest difference %d of 255\n", worst);
+        EXPECT_LE(worst, 1) << c.band.x << "," << c.band.y;
+        bool covers = c.backdrop.width >= 1280 && c.backdrop.height >= 720;
+        // Folded, the backdrop's own clear goes (the band's clear stands in for its quad).
+        EXPECT_EQ(renderer->DrawCallsLastFrame(), covers ? quadCalls - 1 : quadCalls);
+        EXPECT_EQ(At(folded, {1279, 719}).r > 200, !covers);  // the camera's red shows only where uncovered
+    }
 }
 
 // A faded-out backdrop still in the scene costs nothing: fully transparent
