@@ -12,7 +12,9 @@
 #include "tests/net/RecordingSink.h"
 #include "tests/net/ServiceLoop.h"
 
-namespace pool::net {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::net::rejoin_test {
 namespace {
 
 using platform::RpcArg;
@@ -212,9 +214,9 @@ TEST_F(RejoinTest, SilentServerIsTakenAsADropWithinTheIdleTime) {
 }
 
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::rejoin_test
 
-namespace pool::net {
+namespace pool::net::rejoin_test {
 namespace {
 
 TEST_F(RejoinTest, SeatStillConnectedOnTheServerIsTriedAgainUntilTheServerLetsItGo) {
@@ -233,4 +235,4 @@ TEST_F(RejoinTest, SeatStillConnectedOnTheServerIsTriedAgainUntilTheServerLetsIt
 }
 
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::rejoin_test

@@ -17,7 +17,9 @@
 #include "tests/net/RecordingSink.h"
 #include "tests/net/ServiceLoop.h"
 
-namespace pool::net {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::net::threads_test {
 namespace {
 
 const platform::LobbyDescriptor kLobby{"Lobby1", platform::LobbyType::sqlFilter};
@@ -106,4 +108,4 @@ TEST_F(ThreadsTest, PlayersOnlineAreCountedOverBothLoops) {
 }
 
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::threads_test

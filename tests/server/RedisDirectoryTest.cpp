@@ -23,7 +23,9 @@
 #include "server/RedisDirectory.h"
 #include "tests/server/RedisProcess.h"
 
-namespace pool::server {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::server::redis_directory_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -256,4 +258,4 @@ TEST_F(RedisDirectoryTest, PlayerCountsAreSummedOverLiveNodes) {
 }
 
 }  // namespace
-}  // namespace pool::server
+}  // namespace pool::server::redis_directory_test
