@@ -156,6 +156,8 @@ private:
         uint64_t messagesIn = 0;
         double connectedAt = 0.0;
         bool awaitingDirectory = false;  // a random or reserved join is waiting for the directory's answer
+        // Room messages taken in from this seat (on this connection and the ones it rejoined from).
+        int32_t seatMessagesTaken = 0;
     };
     // Where a seat token's seat is.
     struct SeatRef {
