@@ -191,6 +191,13 @@ bool ServerCore::Handle(Connection& c, net::Message& message) {
         return true;
     }
     if (std::holds_alternative<net::StatsRequest>(message)) {
+        if (statsSource_) {
+            ConnectionId id = c.id;
+            statsSource_([this, id](std::string text) {
+                if (Find(id) != nullptr) Send(id, net::StatsReport{text.substr(0, net::kMaxTextBytes)});
+            });
+            return true;
+        }
         Send(c.id, net::StatsReport{stats_.Format().substr(0, net::kMaxTextBytes)});
         return true;
     }
