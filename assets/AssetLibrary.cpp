@@ -95,7 +95,9 @@ void AssetLibrary::Make(Entry& e) const {
 }
 
 void AssetLibrary::Hand(Entry& e) const {
-    Make(e);
+    // A renderer or device that never shows what it is given gets its id without the making.
+    bool shown = e.makeImage ? renderer == nullptr || renderer->ShowsPixels() : device == nullptr || device->PlaysSamples();
+    if (shown) Make(e);
     if (e.makeImage && renderer && !e.texture) e.texture = renderer->CreateTexture(e.image);
     if (e.makeClip && device && !e.clipId) e.clipId = device->CreateClip(e.clip);
 }

@@ -31,7 +31,10 @@ std::string CueName(int number);                        // "cue_2"
 // FindClip, Clip) or a slice at a time by MakeSome, which the game calls
 // after each frame with a time budget: the first frame pays only for what it
 // shows, and the rest is ready before the player reaches it. Making is
-// deterministic, so the order never changes a picture.
+// deterministic, so the order never changes a picture. A renderer or audio
+// device that never shows what it is given (the headless ones) gets its ids
+// without the pictures and sounds being made: a bot or a test that runs
+// without a screen does not pay a quarter of a second for a table's textures.
 //
 // Lookups are const (a picture is the same whenever it is made) but make and
 // upload on first use; the library is used from one thread, the game's.

@@ -11,7 +11,6 @@
 namespace pool::assets {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kDiscRadius = 0.42f;       // radians, number disc
 constexpr float kStripeHalfWidth = 0.47f;  // |d.x| below this is the band
 constexpr float kDotRadius = 0.1f;         // radians, cue ball marks

@@ -11,6 +11,9 @@
 
 namespace pool::assets {
 
+// Angles of the generated pictures, in radians.
+inline constexpr float kPi = 3.14159265f;
+
 // Canvas pixels: x to the right, y down (image rows), pixel centres at +0.5.
 class Canvas {
 public:

@@ -7,7 +7,6 @@
 namespace pool::assets {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 float WedgeDistance(float x, float y, Vector2 apex, float radius, float halfAngle, float upAngle) {
     float dx = x - apex.x, dy = apex.y - y;  // y up

@@ -7,7 +7,6 @@
 namespace pool::assets {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner, int points, float rotDeg) {
     std::vector<Vector2> p;

@@ -162,6 +162,9 @@ private:
     bool destroyed_ = false;
 };
 
+// Active, enabled and not yet destroyed: what the draw and UI systems walk.
+inline bool IsLive(const Component& c) { return c.IsActiveAndEnabled() && !c.IsDestroyed(); }
+
 // True when T (or a base between T and Component) declares the hook.
 #define POOL_OVERRIDES(T, name, ...) \
     (!std::is_same_v<decltype(&T::name), void (Component::*)(__VA_ARGS__)>)

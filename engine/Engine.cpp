@@ -83,7 +83,7 @@ Engine::Engine(const EngineServices& services, const EngineConfig& config)
     scenes_ = std::make_unique<SceneManager>(*this);
     templates_ = std::make_unique<pool::Templates>(*this);
     physics_ = std::make_unique<pool::Physics>(*this, services.physics, config.gravity);
-    physics2d_ = std::make_unique<pool::Physics2D>(*this);
+    physics2d_ = std::make_unique<pool::Physics2D>();
     ui_ = std::make_unique<UiSystem>(*this);
     pointer_ = std::make_unique<PointerSystem>(*this);
     draw_ = std::make_unique<DrawSystem>(*this);

@@ -257,6 +257,7 @@ void Write(WireWriter& w, const CountEvent& m) { w.String(m.name); }
 void Write(WireWriter& w, const SeatTokenIssued& m) {
     w.Bytes(m.token);
     w.I32(m.graceMilliseconds);
+    w.I32(m.messagesTaken);
 }
 void Write(WireWriter& w, const PlayerAway& m) {
     w.I32(m.actor);
@@ -341,7 +342,9 @@ bool Read(WireReader& r, Kicked& m) { return r.String(m.reason, kMaxTextBytes, "
 bool Read(WireReader& r, StatsReport& m) { return r.String(m.text, kMaxTextBytes, "stats text"); }
 bool Read(WireReader& r, Rejoin& m) { return r.Bytes(m.token); }
 bool Read(WireReader& r, CountEvent& m) { return r.String(m.name, kMaxNameBytes, "event name"); }
-bool Read(WireReader& r, SeatTokenIssued& m) { return r.Bytes(m.token) && r.I32(m.graceMilliseconds); }
+bool Read(WireReader& r, SeatTokenIssued& m) {
+    return r.Bytes(m.token) && r.I32(m.graceMilliseconds) && r.I32(m.messagesTaken);
+}
 bool Read(WireReader& r, PlayerAway& m) { return r.I32(m.actor) && r.I32(m.graceMillisecondsLeft); }
 bool Read(WireReader& r, PlayerBack& m) { return r.I32(m.actor); }
 bool Read(WireReader& r, RejoinFailed& m) { return r.I16(m.code) && r.String(m.reason, kMaxTextBytes, "reason"); }

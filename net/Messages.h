@@ -150,10 +150,14 @@ struct SyncDelivered {
 };
 struct Kicked { std::string reason; };
 struct StatsReport { std::string text; };
-// Right after "room joined": the token of this seat and how long it is held after a drop.
+// Closes a room's state: the token of this seat, how long it is held after a drop, and
+// how many room messages (calls, creations, destructions, syncs, opening or closing
+// the room) the server has taken in from this seat so far: 0 on a join; on a rejoin
+// what reached it before the drop, so the client sends again what did not.
 struct SeatTokenIssued {
     SeatToken token{};
     int32_t graceMilliseconds = 0;
+    int32_t messagesTaken = 0;
 };
 // Another actor's connection dropped; its seat is held this much longer.
 struct PlayerAway {
@@ -193,6 +197,12 @@ inline constexpr int16_t kRejoinWrongGame = 3;        // another game version, o
 inline constexpr int16_t kRejoinTooManyAttempts = 4;  // this address tried too many tokens; wait
 
 OpCode OpCodeOf(const Message& message);
+// What a client sends from its seat in a room: a call, creation, destruction, sync, or
+// the opening or closing of the room. The server counts these per seat (see SeatTokenIssued).
+constexpr bool IsSeatTraffic(OpCode code) {
+    return code == OpCode::sendRpc || code == OpCode::instantiate || code == OpCode::destroy ||
+           code == OpCode::sendSync || code == OpCode::setRoomOpen;
+}
 // Appends the encoded message (op code and payload) to out.
 void Encode(const Message& message, std::vector<uint8_t>& out);
 std::vector<uint8_t> Encode(const Message& message);

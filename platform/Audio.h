@@ -25,6 +25,9 @@ public:
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     virtual bool IsPlaying(VoiceId voice) const = 0;
+    // False for a device that never plays a clip's samples (the silent one): it is given its
+    // clips without their sounds being made.
+    virtual bool PlaysSamples() const { return true; }
 };
 
 }  // namespace pool::platform

@@ -130,6 +130,9 @@ public:
     virtual float MeasureText(std::string_view text, float fontSize, bool bold = false) const = 0;
     // Pixels of the last rendered frame; false when there is nothing to read.
     virtual bool ReadPixels(Image& out) = 0;
+    // False for a renderer that never looks at a texture's pixels (the headless one): it is
+    // given its textures without their pictures being made.
+    virtual bool ShowsPixels() const { return true; }
 };
 
 }  // namespace pool::platform

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/AssetLibrary.h"
+#include "assets/AvatarArt.h"
 #include "computer/BallAI.h"
 #include "computer/BallUITextureAI.h"
 #include "computer/BallsUIAI.h"
@@ -32,7 +33,6 @@
 namespace pool::scenes {
 namespace {
 
-constexpr int kAvatarCount = 8;
 
 void AttachBall(const table::BallParts& ball) {
     if (!ball.object) return;
@@ -71,7 +71,7 @@ ComputerMatchParts AttachComputerMatch(Scene& s, const table::TableParts& parts,
     AttachShotInput(parts, options.launcherSpeed);
     s.CreateObject("Bank")->AddComponent<Bank>();
     AvatarManager* avatars = s.CreateObject("Avatar Manager")->AddComponent<AvatarManager>();
-    for (int i = 0; i < kAvatarCount; ++i) avatars->avatars.push_back(ui::ArtSprite(assets::AvatarName(i)));
+    for (int i = 0; i < assets::kAvatarCount; ++i) avatars->avatars.push_back(ui::ArtSprite(assets::AvatarName(i)));
 
     GameManagerAI* gm = s.CreateObject("Game Manager")->AddComponent<GameManagerAI>();
     gm->wageUI = parts.prize;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/AssetLibrary.h"
+#include "assets/AvatarArt.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSource.h"
@@ -49,7 +50,6 @@ namespace {
 
 namespace T = table;
 
-constexpr int kAvatarCount = 8;
 
 // Fixed view ids of the scene objects (below 1000, the same on both peers).
 namespace viewId {
@@ -200,7 +200,7 @@ void BuildGame(Scene& s) {
 
     s.CreateObject("Bank")->AddComponent<Bank>();
     AvatarManager* avatars = s.CreateObject("Avatar Manager")->AddComponent<AvatarManager>();
-    for (int i = 0; i < kAvatarCount; ++i) avatars->avatars.push_back(ui::ArtSprite(assets::AvatarName(i)));
+    for (int i = 0; i < assets::kAvatarCount; ++i) avatars->avatars.push_back(ui::ArtSprite(assets::AvatarName(i)));
 
     GameObject* manager = s.CreateObject("Game Manager");
     AddView(manager, viewId::kGameManager);

@@ -121,6 +121,8 @@ void EventLoop::OnReady() {
             auto found = connections_.find(events[i].data.u64);
             if (found == connections_.end()) continue;
             ConnectionPtr c = found->second;
+            // Being handed to another loop: what it sent stays in the socket, for that loop to read.
+            if (c->phase == WsConnection::Phase::moving) continue;
             if ((events[i].events & EPOLLOUT) != 0 && c->waitingWritable) {
                 c->waitingWritable = false;
                 MarkDirty(c);
@@ -168,6 +170,8 @@ void EventLoop::OnReadable(const ConnectionPtr& c, bool peerClosed) {
         case WsConnection::Phase::closing:
             break;  // after our close frame, what the peer still sends is dropped
         case WsConnection::Phase::moving:
+            // Not read while moving (see OnReady); kept in order for the next loop all the same.
+            c->tail.assign(buffer_.data(), buffer_.data() + size);
             return;
         }
         if (c->ended || c->phase == WsConnection::Phase::moving) return;

@@ -40,6 +40,9 @@ std::string RandomToken() {
 
 // Reserves a seat in the oldest open room of a lobby on a live node. Rooms of
 // dead nodes met on the way are dropped. Returns {member, address} or false.
+// A seat in another node's room is held under its token until it is claimed or
+// its time is up (pool:held:<room>, scored by when it runs out), so that the
+// room's node can give an unclaimed seat back (kSeatsScript).
 // ARGV: lobby key, this node, token, reservation milliseconds.
 const char* kReserveScript = R"lua(
 local lobby = 'pool:lobby:' .. ARGV[1]
@@ -50,6 +53,7 @@ for _, m in ipairs(members) do
   if not address then
     redis.call('ZREM', lobby, m)
     redis.call('HDEL', 'pool:seats', m)
+    redis.call('DEL', 'pool:held:' .. m)
   else
     local free = tonumber(redis.call('HGET', 'pool:seats', m) or '0')
     if free and free > 0 then
@@ -57,6 +61,9 @@ for _, m in ipairs(members) do
       if free <= 1 then redis.call('ZREM', lobby, m) end
       if node ~= ARGV[2] then
         redis.call('SET', 'pool:reservation:' .. ARGV[3], m, 'PX', ARGV[4])
+        local t = redis.call('TIME')
+        local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+        redis.call('ZADD', 'pool:held:' .. m, now + tonumber(ARGV[4]), ARGV[3])
       end
       return {m, address}
     end
@@ -75,7 +82,28 @@ if not m then return {0, 'unknown, used or expired reservation'} end
 local node, room = string.match(m, '^(.-)/(%d+)$')
 if node ~= ARGV[2] then return {0, 'reservation for another node', node} end
 redis.call('DEL', key)
+redis.call('ZREM', 'pool:held:' .. m, ARGV[1])
 return {1, room}
+)lua";
+
+// Lists a room of this node with its free seats less the seats reserved in it and
+// not yet claimed (reservations whose time is up give their seat back), in its
+// place by creation time; a room with none left leaves its lobby's list.
+// ARGV: room, lobby key, the room's own free seats, creation time (microseconds).
+const char* kSeatsScript = R"lua(
+local held = 'pool:held:' .. ARGV[1]
+local t = redis.call('TIME')
+local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+redis.call('ZREMRANGEBYSCORE', held, '-inf', now)
+local free = tonumber(ARGV[3]) - redis.call('ZCARD', held)
+if free > 0 then
+  redis.call('HSET', 'pool:seats', ARGV[1], free)
+  redis.call('ZADD', 'pool:lobby:' .. ARGV[2], 'NX', ARGV[4], ARGV[1])
+else
+  redis.call('HSET', 'pool:seats', ARGV[1], 0)
+  redis.call('ZREM', 'pool:lobby:' .. ARGV[2], ARGV[1])
+end
+return free
 )lua";
 
 // Sums the live nodes' player counts and removes every trace of dead nodes.
@@ -94,6 +122,7 @@ for _, node in ipairs(redis.call('SMEMBERS', 'pool:nodes')) do
       if lobby then
         redis.call('ZREM', 'pool:lobby:' .. lobby, m)
         redis.call('HDEL', 'pool:seats', m)
+        redis.call('DEL', 'pool:held:' .. m)
       end
     end
     redis.call('DEL', 'pool:rooms:' .. node, 'pool:counts:' .. node)
@@ -300,16 +329,13 @@ void RedisDirectory::PublishRoom(uint64_t roomId, const OwnRoom& room) {
     Reply index = Command(redis_, {"SADD", Key("rooms:" + settings_.nodeId), room.lobbyKey + "\t" + member});
     if (IsError(index)) return Drop();
     if (room.freeSeats > 0) {
-        // Creation order: this node's room ids grow, and the time orders rooms of different nodes.
-        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-        Reply seats = Command(redis_, {"HSET", Key("seats"), member, std::to_string(room.freeSeats)});
-        Reply added = Command(redis_, {"ZADD", Key("lobby:" + room.lobbyKey), "NX", std::to_string(micros), member});
-        if (IsError(seats) || IsError(added)) Drop();
+        Reply listed = Command(redis_, {"EVAL", kSeatsScript, "0", member, room.lobbyKey, std::to_string(room.freeSeats),
+                                        std::to_string(room.createdMicros)});
+        if (IsError(listed)) Drop();
     } else {
         Command(redis_, {"ZREM", Key("lobby:" + room.lobbyKey), member});
         Command(redis_, {"HDEL", Key("seats"), member});
+        Command(redis_, {"DEL", Key("held:" + member)});
     }
 }
 
@@ -334,6 +360,10 @@ void RedisDirectory::Heartbeat() {
         if (!totals) Drop();
         return;
     }
+    // Seats reserved in this node's waiting rooms and never claimed come back to the list.
+    for (const auto& [id, room] : rooms_)
+        if (room.freeSeats > 0) PublishRoom(id, room);
+    if (redis_ == nullptr) return CountOnLoop("heartbeat", true);
     std::map<std::string, int32_t> global;
     for (size_t i = 0; i + 1 < totals->elements; i += 2)
         global[Text(totals->element[i])] = std::atoi(Text(totals->element[i + 1]).c_str());
@@ -346,7 +376,11 @@ void RedisDirectory::Heartbeat() {
 void RedisDirectory::AddRoom(const std::string& lobbyKey, uint64_t roomId, int32_t freeSeats) {
     Enqueue("add room", [this, lobbyKey, roomId, freeSeats] {
         OwnRoom& room = rooms_[roomId];
-        room = {lobbyKey, freeSeats};
+        // Creation order: this node's room ids grow, and the time orders rooms of different nodes.
+        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+        room = {lobbyKey, freeSeats, static_cast<long long>(micros)};
         if (!EnsureConnected()) return CountOnLoop("add room", true);
         PublishRoom(roomId, room);
         CountOnLoop("add room", redis_ == nullptr);
@@ -374,6 +408,7 @@ void RedisDirectory::RemoveRoom(uint64_t roomId) {
         const std::string member = Member(roomId);
         Reply a = Command(redis_, {"ZREM", Key("lobby:" + room.lobbyKey), member});
         Reply b = Command(redis_, {"HDEL", Key("seats"), member});
+        Command(redis_, {"DEL", Key("held:" + member)});
         Reply c = Command(redis_, {"SREM", Key("rooms:" + settings_.nodeId), room.lobbyKey + "\t" + member});
         if (!a || !b || !c) Drop();
         CountOnLoop("remove room", redis_ == nullptr);

@@ -79,6 +79,7 @@ private:
     struct OwnRoom {
         std::string lobbyKey;
         int32_t freeSeats = 0;
+        long long createdMicros = 0;  // its place in its lobby's list, kept when it is listed again
     };
     using Job = std::function<void()>;
 

@@ -28,6 +28,7 @@ struct AwaySeat {
     std::list<SharedBytes> missed;
     std::unordered_map<int32_t, std::list<SharedBytes>::iterator> syncOfView;
     size_t missedBytes = 0;
+    int32_t messagesTaken = 0;  // room messages taken in from the seat before the drop
 };
 
 struct RoomMember {

@@ -116,6 +116,7 @@ bool ServerCore::Receive(Connection& c, std::span<const uint8_t> bytes, double n
     ++stats_.messagesIn;
     ++c.messagesIn;
     if (!c.bucket.Take(now)) return Fail(c, "message rate exceeded");
+    if (c.room != nullptr && !bytes.empty() && net::IsSeatTraffic(net::OpCode(bytes[0]))) ++c.seatMessagesTaken;
     bool ok = true;
     if (!RelayInPlace(c, bytes, ok)) {
         net::DecodeResult decoded = net::Decode(bytes);
@@ -190,6 +191,13 @@ bool ServerCore::Handle(Connection& c, net::Message& message) {
         return true;
     }
     if (std::holds_alternative<net::StatsRequest>(message)) {
+        if (statsSource_) {
+            ConnectionId id = c.id;
+            statsSource_([this, id](std::string text) {
+                if (Find(id) != nullptr) Send(id, net::StatsReport{text.substr(0, net::kMaxTextBytes)});
+            });
+            return true;
+        }
         Send(c.id, net::StatsReport{stats_.Format().substr(0, net::kMaxTextBytes)});
         return true;
     }
@@ -386,6 +394,7 @@ void ServerCore::JoinRoom(Connection& c, Room& room) {
     c.actor = room.AddMember(c.id, c.peer, token);
     c.roomId = room.Id();
     c.room = &room;
+    c.seatMessagesTaken = 0;
     seats_.emplace(token, SeatRef{room.Id(), c.actor});
     if (SharedDirectory* seats = Seats()) seats->AddSeat(token);
     SendToOthers(room, c.actor, Share(net::PlayerEntered{c.actor}), Keep::no);
@@ -402,7 +411,7 @@ void ServerCore::SendRoomState(const Connection& c, Room& room, const net::SeatT
     for (const RoomMember& m : room.Members())
         if (m.away) Send(c.id, net::PlayerAway{m.actor, Milliseconds(m.away->until - now_)});
     // Last: for a rejoiner it marks the end of the room's state; what it missed follows.
-    Send(c.id, net::SeatTokenIssued{token, Milliseconds(limits_.rejoinGraceSeconds)});
+    Send(c.id, net::SeatTokenIssued{token, Milliseconds(limits_.rejoinGraceSeconds), c.seatMessagesTaken});
 }
 
 Room* ServerCore::RoomOf(const Connection& c) { return c.room; }
@@ -446,7 +455,8 @@ void ServerCore::HoldSeat(Connection& c, Room& room) {
     if (member == nullptr) return;
     member->connection = 0;
     member->peer = 0;
-    member->away = std::make_unique<AwaySeat>(AwaySeat{now_ + limits_.rejoinGraceSeconds, c.bucket, {}, {}, 0});
+    member->away =
+        std::make_unique<AwaySeat>(AwaySeat{now_ + limits_.rejoinGraceSeconds, c.bucket, {}, {}, 0, c.seatMessagesTaken});
     ++stats_.seatsAway;
     Log("server: room \"" + Printable(room.Name()) + "\" holds actor " + std::to_string(c.actor) + " for " +
         std::to_string(Milliseconds(limits_.rejoinGraceSeconds)) + " ms");
@@ -529,6 +539,7 @@ bool ServerCore::RejoinSeat(Connection& c, const net::SeatToken& token) {
     c.actor = member->actor;
     // Dropping and coming back does not refill the message budget.
     c.bucket = away->bucket;
+    c.seatMessagesTaken = away->messagesTaken;
     Log("server: room \"" + Printable(room.Name()) + "\" actor " + std::to_string(c.actor) +
         " rejoined on connection " + std::to_string(c.id));
     SendRoomState(c, room, member->token);

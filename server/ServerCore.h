@@ -73,6 +73,9 @@ public:
     // "go to node" as it does for another machine. The token is opaque to the
     // transport (a reservation, or a seat for a rejoin that reached the wrong loop).
     using HandOver = std::function<bool(ConnectionId, const std::string& node, const std::string& token)>;
+    // Where a client's stats request is answered from when this core is one of several loops:
+    // asks for the whole process's stats line and hands it to the callback on this core's thread.
+    using StatsSource = std::function<void(std::function<void(std::string)>)>;
 
     explicit ServerCore(Outbox& outbox, ServerLimits limits = {});
 
@@ -103,6 +106,8 @@ public:
     // The directory must outlive the core or be reset to null first.
     void SetDirectory(SharedDirectory* directory);
     void SetHandOver(HandOver handOver) { handOver_ = std::move(handOver); }
+    // Null: a stats request is answered with this core's own figures.
+    void SetStatsSource(StatsSource source) { statsSource_ = std::move(source); }
     // Where this core's seats are registered so that a rejoin reaching a sibling loop
     // finds them: by default the room directory (a LocalDirectory view keeps them, a
     // directory between machines does not). A server whose loops share rooms through
@@ -156,6 +161,8 @@ private:
         uint64_t messagesIn = 0;
         double connectedAt = 0.0;
         bool awaitingDirectory = false;  // a random or reserved join is waiting for the directory's answer
+        // Room messages taken in from this seat (on this connection and the ones it rejoined from).
+        int32_t seatMessagesTaken = 0;
     };
     // Where a seat token's seat is.
     struct SeatRef {
@@ -248,6 +255,7 @@ private:
     std::vector<SeatRef> overflowed_;  // away seats whose kept traffic went past the bound
     SharedDirectory* directory_ = nullptr;
     HandOver handOver_;
+    StatsSource statsSource_;
     SharedDirectory* seatDirectory_ = nullptr;
     SharedDirectory* Seats() const { return seatDirectory_ != nullptr ? seatDirectory_ : directory_; }
 };

@@ -90,6 +90,11 @@ private:
     std::vector<T> AskLoops(Fn fn);
     // The stats of every loop summed.
     ServerStats Collect();
+    // A client's stats request on any loop is answered with the process's figures, summed on
+    // loop 0 at most once a second (a flood of requests costs the other loops nothing).
+    void AnswerStatsForTheProcess();
+    std::string statsText_;     // loop 0's last sum, and when it was made
+    double statsTextAt_ = -1e9;
 
     ServerSettings settings_;
     std::chrono::steady_clock::time_point start_;
@@ -150,6 +155,20 @@ bool WebSocketServer::Impl::Settle(std::chrono::milliseconds limit) const {
     bool settled = true;
     for (auto& d : done) settled = d.wait_until(deadline) == std::future_status::ready && settled;
     return settled;
+}
+
+void WebSocketServer::Impl::AnswerStatsForTheProcess() {
+    for (size_t i = 0; i < loops_.size(); ++i) {
+        loops_[i]->Core().SetStatsSource([this, i](std::function<void(std::string)> reply) {
+            asio::post(Main().Io(), [this, i, reply = std::move(reply)]() mutable {
+                if (Now() - statsTextAt_ >= 1.0) {
+                    statsText_ = Collect().Format();
+                    statsTextAt_ = Now();
+                }
+                asio::post(loops_[i]->Io(), [reply = std::move(reply), text = statsText_] { reply(text); });
+            });
+        });
+    }
 }
 
 ServerStats WebSocketServer::Impl::Collect() {
@@ -245,6 +264,7 @@ bool WebSocketServer::Impl::Start() {
         if (!metrics_->Start(settings_.bindAddress, static_cast<uint16_t>(settings_.metricsPort))) return false;
     }
     if (loops_.size() > 1 && settings_.directoryUrl.empty()) ShareRoomsAcrossLoops();
+    if (loops_.size() > 1) AnswerStatsForTheProcess();
     for (auto& loop : loops_) loop->Start();
     Accept();
     Tick();

@@ -16,6 +16,7 @@ public:
     void Render(const platform::DrawList& list) override;
     float MeasureText(std::string_view text, float fontSize, bool bold = false) const override;
     bool ReadPixels(platform::Image&) override { return false; }
+    bool ShowsPixels() const override { return false; }
 
     const platform::DrawList& lastFrame() const { return last_; }
     int framesRendered() const { return frames_; }

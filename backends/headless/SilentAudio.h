@@ -16,6 +16,7 @@ public:
     void SetVolume(platform::VoiceId voice, float volume) override;
     // One-shot voices count as playing until stopped (no time passes here).
     bool IsPlaying(platform::VoiceId voice) const override;
+    bool PlaysSamples() const override { return false; }
 
     int playCalls() const { return playCalls_; }
     platform::ClipId lastClip() const { return lastClip_; }

@@ -338,7 +338,8 @@ private:
     void MoveToNode(const GoToNode& m);
     void StartRejoin();
     void ScheduleRejoin();
-    void FinishRejoin();
+    // taken: the seat's room messages the server took in before the drop.
+    void FinishRejoin(int32_t taken);
     void EndRejoin();
     void GiveUpSeat(platform::RejoinFailure failure, const std::string& why);
     void Opened();
@@ -367,8 +368,36 @@ private:
             return;
         }
         if (!linkOpen_) return;
-        outgoing_.push_back(Encode(message));
+        if (roomTraffic) QueueSeatTraffic(Encode(message));
+        else outgoing_.push_back(Encode(message));
         if (!waitsForTick) sessionRequestWaiting_ = true;
+    }
+    // Queues a room message of this seat, counted as the server counts them; all but syncs
+    // (the next ones replace them) are kept until a rejoin says whether the server took them in.
+    void QueueSeatTraffic(std::vector<uint8_t> bytes) {
+        int32_t index = seatSent_++;
+        if (bytes.empty() || bytes[0] != uint8_t(net::OpCode::sendSync)) {
+            sentSinceJoin_.emplace_back(index, bytes);
+            if (sentSinceJoin_.size() > kMaxHeldWhileAway) {
+                sentSinceJoin_.pop_front();
+                sentSinceJoinTrimmed_ = true;
+            }
+        }
+        outgoing_.push_back(std::move(bytes));
+    }
+    // After a rejoin: what this seat sent that the server never took in (it was on its way
+    // when the line dropped) goes out again, in order, before anything else.
+    void SendAgainWhatWasNotTaken(int32_t taken) {
+        std::vector<std::vector<uint8_t>> again;
+        for (auto& [index, bytes] : sentSinceJoin_)
+            if (index >= taken) again.push_back(std::move(bytes));
+        if (sentSinceJoinTrimmed_ && !sentSinceJoin_.empty() && sentSinceJoin_.front().first > taken)
+            LogError("net: some of what this seat sent before the drop was no longer kept and is lost");
+        sentSinceJoin_.clear();
+        seatSent_ = taken;
+        if (!again.empty())
+            Log("net: " + std::to_string(again.size()) + " room messages that did not reach the server before the drop go again");
+        for (auto& bytes : again) QueueSeatTraffic(std::move(bytes));
     }
 
     void Dispatch();
@@ -384,6 +413,9 @@ private:
         localActor_ = 0;
         masterActor_ = 0;
         nextViewNumber_ = 1;
+        seatSent_ = 0;
+        sentSinceJoin_.clear();
+        sentSinceJoinTrimmed_ = false;
     }
     void DestroyAllLocally() {
         std::vector<platform::InstantiateInfo> instances = std::move(instances_);
@@ -407,6 +439,11 @@ private:
     bool linkOpen_ = false;  // the transport reported opened and this client has not asked it to close
     bool linkReached_ = false;  // the current connection got as far as opened
     std::deque<std::vector<uint8_t>> outgoing_;  // encoded, not yet handed to the transport
+    // Room messages of this seat queued since it was taken (syncs included), and the newest of
+    // them but syncs, by their number among those, for a rejoin to send again what was lost.
+    int32_t seatSent_ = 0;
+    std::deque<std::pair<int32_t, std::vector<uint8_t>>> sentSinceJoin_;
+    bool sentSinceJoinTrimmed_ = false;
     // Ticked sending (SetTickedSending): the queue goes out when a tick is due or a session request waits in it.
     bool ticked_ = false;
     bool tickDue_ = false;
@@ -653,7 +690,7 @@ void NetworkClient::Handle(Message& message) {
         seatToken_ = m->token;
         graceSeconds_ = m->graceMilliseconds / 1000.0;
         hasSeat_ = true;
-        if (rejoin_ == Rejoin::replaying) FinishRejoin();
+        if (rejoin_ == Rejoin::replaying) FinishRejoin(m->messagesTaken);
     } else if (auto* m = std::get_if<PlayerAway>(&message)) {
         awayActors_.insert(m->actor);
         if (sink_) sink_->OnPlayerAway(m->actor, m->graceMillisecondsLeft / 1000.0f);
@@ -788,7 +825,7 @@ void NetworkClient::EndRejoin() {
     heldWhileAway_.clear();
 }
 
-void NetworkClient::FinishRejoin() {
+void NetworkClient::FinishRejoin(int32_t taken) {
     std::vector<Message> replay = std::move(replay_);
     std::deque<std::vector<uint8_t>> held = std::move(heldWhileAway_);
     EndRejoin();
@@ -828,8 +865,10 @@ void NetworkClient::FinishRejoin() {
         if (has(actors_, a)) awayActors_.insert(a);
     for (int32_t a : wasAway)
         if (has(actors_, a) && awayNow.count(a) == 0 && sink_) sink_->OnPlayerBack(a);
-    // What the game sent while the seat was away goes out now, after the room's state.
-    for (auto& bytes : held) outgoing_.push_back(std::move(bytes));
+    // What was lost on the way at the drop goes again, then what the game sent while the seat was
+    // away, after the room's state.
+    SendAgainWhatWasNotTaken(taken);
+    for (auto& bytes : held) QueueSeatTraffic(std::move(bytes));
 }
 
 void NetworkClient::GiveUpSeat(platform::RejoinFailure failure, const std::string& why) {

@@ -9,11 +9,9 @@
 namespace pool {
 
 class Collider2D;
-class Engine;
 
 class Physics2D {
 public:
-    explicit Physics2D(Engine& engine) : engine_(&engine) {}
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
     // Finds overlapping pairs (one side a trigger) and raises enter/stay/exit.
@@ -25,7 +23,6 @@ private:
     struct PairLess {
         bool operator()(const Pair& x, const Pair& y) const;
     };
-    Engine* engine_;
     std::vector<Handle<Collider2D>> colliders_;
     std::set<Pair, PairLess> touching_;
 };

@@ -13,7 +13,6 @@
 
 namespace pool {
 namespace {
-bool Live(const Component& c) { return c.IsActiveAndEnabled() && !c.IsDestroyed(); }
 }  // namespace
 
 void DrawSystem::Register(Camera& camera) { cameras_.emplace_back(&camera); }
@@ -34,7 +33,7 @@ Camera* DrawSystem::MainCamera() const {
     Camera* first = nullptr;
     for (const auto& h : cameras_) {
         Camera* c = h.Get();
-        if (!c || !Live(*c)) continue;
+        if (!c || !IsLive(*c)) continue;
         if (c->gameObject().tag == "MainCamera") return c;
         if (!first) first = c;
     }
@@ -50,7 +49,7 @@ void DrawSystem::Build(platform::DrawList& list) {
     }
     for (const Entry& e : renderers_) {
         Component* c = e.renderer.Get();
-        if (!c || !Live(*c)) continue;
+        if (!c || !IsLive(*c)) continue;
         GameObject& o = c->gameObject();
         switch (e.kind) {
             case Kind::mesh: {

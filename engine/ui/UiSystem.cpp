@@ -23,7 +23,6 @@ platform::Rect Intersect(const platform::Rect& a, const platform::Rect& b) {
     return {x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 0.0f)};
 }
 
-bool Live(const Component& c) { return c.IsActiveAndEnabled() && !c.IsDestroyed(); }
 
 }  // namespace
 
@@ -46,9 +45,9 @@ void UiSystem::SetFocused(InputField* field) {
 void UiSystem::Layout() {
     for (auto& h : canvases_) {
         Canvas* canvas = h.Get();
-        if (!canvas || !Live(*canvas)) continue;
+        if (!canvas || !IsLive(*canvas)) continue;
         for (GridLayoutGroup* grid : canvas->gameObject().GetComponentsInChildren<GridLayoutGroup>())
-            if (Live(*grid)) grid->Layout();
+            if (IsLive(*grid)) grid->Layout();
     }
 }
 
@@ -62,12 +61,12 @@ void UiSystem::CollectTree(GameObject& object, const RectTransform::ScreenPlace&
     if (object.GetComponent<Graphic>()) {
         for (const auto& c : object.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && Live(*g)) out.push_back({g, rect, clip});
+            if (g && IsLive(*g)) out.push_back({g, rect, clip});
         }
     }
     platform::Rect childClip = clip;
     if (auto* scroll = object.GetComponent<ScrollRect>())
-        if (Live(*scroll) && scroll->clip)
+        if (IsLive(*scroll) && scroll->clip)
             if (RectTransform* view = scroll->Viewport()) childClip = Intersect(clip, view->ScreenRect());
     for (Transform* child : object.transform.children()) CollectTree(child->gameObject(), place, childClip, out, false);
 }
@@ -79,7 +78,7 @@ void UiSystem::Collect(std::vector<Element>& out) {
     std::vector<Canvas*> order;
     for (auto& h : canvases_) {
         Canvas* c = h.Get();
-        if (c && Live(*c)) order.push_back(c);
+        if (c && IsLive(*c)) order.push_back(c);
     }
     std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;

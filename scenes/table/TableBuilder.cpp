@@ -67,12 +67,6 @@ Color ClothColor(Cloth cloth) {
 
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-std::string Capitalised(std::string_view word) {
-    std::string s(word);
-    if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
-    return s;
-}
-
 std::string BallName(int number) {
     if (number == 0) return "White Ball";
     if (number == 8) return "Black Ball";

@@ -27,12 +27,6 @@ using G = TableGeometry;
 using ui::ArtTexture;
 using ui::Box;
 
-std::string Capitalised(std::string_view word) {
-    std::string s(word);
-    if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
-    return s;
-}
-
 Vector2 PocketScreenPoint(int id) {
     // At the reference resolution, through this camera: 1080 pixels span 2 x kCameraSize units.
     constexpr float kPixelsPerUnit = 1080.0f / (2.0f * G::kCameraSize);
@@ -232,6 +226,12 @@ void BuildHud(Scene& s, const TableSettings& settings, TableParts& parts) {
         b->gameObject().SetActive(false);
         parts.chooseButtons[static_cast<size_t>(id - 1)] = b;
     }
+}
+
+std::string Capitalised(std::string_view word) {
+    std::string s(word);
+    if (!s.empty()) s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
 }
 
 }  // namespace pool::scenes::table

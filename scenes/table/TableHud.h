@@ -6,6 +6,9 @@
 // the launch button, the spin icon and the hidden pocket buttons. Neither
 // attaches a match's components: each match's scene adds its own through the
 // parts. BuildHud reads the spin pad's parts, so the spin pad comes first.
+#include <string>
+#include <string_view>
+
 #include "scenes/table/TableBuilder.h"
 
 namespace pool {
@@ -16,5 +19,9 @@ namespace pool::scenes::table {
 
 void BuildSpinPad(Scene& scene, TableParts& parts);
 void BuildHud(Scene& scene, const TableSettings& settings, TableParts& parts);
+
+// A lower-case word (a ball colour's name) with its first letter in capitals,
+// as the table's object names spell it: "red" -> "Red".
+std::string Capitalised(std::string_view word);
 
 }  // namespace pool::scenes::table

@@ -24,7 +24,9 @@ public:
     void Render(const platform::DrawList&) override {}
     float MeasureText(std::string_view, float, bool) const override { return 0; }
     bool ReadPixels(platform::Image&) override { return false; }
+    bool ShowsPixels() const override { return shows; }
     std::vector<int> sizes;
+    bool shows = true;
 };
 
 class CountingAudio : public platform::AudioDevice {
@@ -38,7 +40,9 @@ public:
     void SetPaused(platform::VoiceId, bool) override {}
     void SetVolume(platform::VoiceId, float) override {}
     bool IsPlaying(platform::VoiceId) const override { return false; }
+    bool PlaysSamples() const override { return plays; }
     std::vector<std::string> names;
+    bool plays = true;
 };
 
 const AssetLibrary& Library() {
@@ -159,6 +163,25 @@ TEST(AssetLibrary, MakesNothingUntilAskedAndThenOnlyWhatIsAskedFor) {
     EXPECT_NE(library.Clip("pocket"), 0u);
     EXPECT_EQ(audio.names, std::vector<std::string>{"pocket"});
     EXPECT_EQ(library.MadeCount(), 2u);
+}
+
+TEST(AssetLibrary, RendererAndDeviceThatShowNothingGetIdsWithoutAnythingMade) {
+    AssetLibrary library;
+    CountingRenderer renderer;
+    CountingAudio audio;
+    renderer.shows = false;
+    audio.plays = false;
+    library.Attach(&renderer, &audio);
+    platform::TextureId ball = library.Texture("ball_8");
+    EXPECT_NE(ball, 0u);
+    EXPECT_EQ(library.Texture("ball_8"), ball) << "one texture per picture all the same";
+    EXPECT_NE(library.Clip("music_loop"), 0u);
+    EXPECT_EQ(library.MadeCount(), 0u);
+    EXPECT_EQ(renderer.sizes, std::vector<int>{0});
+    // Asked for by name, a picture is made as always.
+    ASSERT_NE(library.FindImage("ball_8"), nullptr);
+    EXPECT_GT(library.FindImage("ball_8")->width, 0);
+    EXPECT_EQ(library.MadeCount(), 1u);
 }
 
 TEST(AssetLibrary, SlicesMakeTheRestOncePerPictureWithinTheirBudget) {

@@ -19,7 +19,9 @@
 #include "scenes/SceneCatalog.h"
 #include "scenes/table/TableBuilder.h"
 
-namespace pool::test {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::test::reward_shot_test {
 namespace {
 
 constexpr int kStartCoins = 1000;
@@ -175,4 +177,4 @@ TEST(RewardShot, CarelessShotsMissTheChallenge) {
 }
 
 }  // namespace
-}  // namespace pool::test
+}  // namespace pool::test::reward_shot_test

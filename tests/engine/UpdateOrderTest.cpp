@@ -4,7 +4,9 @@
 
 #include "tests/engine/EngineTestKit.h"
 
-namespace pool::test {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::test::update_order_test {
 namespace {
 
 template <int Order>
@@ -74,4 +76,4 @@ TEST(UpdateOrderWithinAClass, SameOrderRunsInCreationOrder) {
 }
 
 }  // namespace
-}  // namespace pool::test
+}  // namespace pool::test::update_order_test

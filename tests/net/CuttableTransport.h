@@ -4,7 +4,9 @@
 // without a leave, the client sees it fail); a stall leaves the old socket
 // open but dead (the server only finds out by its idle time-out) while the
 // client gives up on it; and while unreachable every new connection fails at
-// once, as on a phone with no network.
+// once, as on a phone with no network. While sendsLost is set, what the client
+// sends is taken and never arrives, as a write still on its way when a line
+// goes dead.
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,7 @@ public:
         bool unreachable = false;
         bool cutNow = false;
         bool stallNow = false;
+        bool sendsLost = false;
         int opens = 0;
     };
     CuttableTransport(std::shared_ptr<NetworkContext> context, std::shared_ptr<Switch> control)
@@ -33,7 +36,9 @@ public:
         }
         inner_->Open(options);
     }
-    void Send(std::vector<uint8_t> message) override { inner_->Send(std::move(message)); }
+    void Send(std::vector<uint8_t> message) override {
+        if (!switch_->sendsLost) inner_->Send(std::move(message));
+    }
     bool Idle() const override { return inner_->Idle(); }
     void Close() override { inner_->Close(); }
     void Abandon() override { inner_->Abandon(); }

@@ -13,7 +13,9 @@
 #include "server/WebSocketServer.h"
 #include "tests/net/RecordingSink.h"
 
-namespace pool::net {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::net::idle_exit_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -82,4 +84,4 @@ TEST(IdleExit, ServerThatNobodyUsesStopsAfterTheIdleTime) {
 }
 
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::idle_exit_test

@@ -44,7 +44,7 @@ std::vector<Message> SampleMessages() {
         StatsReport{"connections 3"},
         Rejoin{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
         CountEvent{"table repaired"},
-        SeatTokenIssued{{0xFF, 0, 0x80, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0x7F}, 20000},
+        SeatTokenIssued{{0xFF, 0, 0x80, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0x7F}, 20000, 1234},
         PlayerAway{2, 17500},
         PlayerBack{2},
         RejoinFailed{kRejoinUnknownSeat, "unknown or expired seat"},

@@ -15,7 +15,9 @@
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/RecordingSink.h"
 
-namespace pool::net {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::net::metrics_endpoint_test {
 namespace {
 
 std::string HttpRequest(uint16_t port, const std::string& request) {
@@ -78,4 +80,4 @@ TEST(MetricsEndpoint, ScrapeCountsTheConnectedPlayerInItsLobby) {
 }
 
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::metrics_endpoint_test

@@ -17,7 +17,9 @@
 #include "tests/net/ServiceLoop.h"
 #include "tests/server/RedisProcess.h"
 
-namespace pool::net {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::net::nodes_test {
 namespace {
 
 const platform::LobbyDescriptor kLobby{"Lobby1", platform::LobbyType::sqlFilter};
@@ -172,4 +174,4 @@ TEST_F(NodesTest, RedisLostAndBackLosesNoRoomAndMatchmakingResumes) {
 }
 
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::nodes_test

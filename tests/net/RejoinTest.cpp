@@ -12,7 +12,9 @@
 #include "tests/net/RecordingSink.h"
 #include "tests/net/ServiceLoop.h"
 
-namespace pool::net {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::net::rejoin_test {
 namespace {
 
 using platform::RpcArg;
@@ -126,6 +128,43 @@ TEST_F(RejoinTest, DroppedPlayerIsAwayThenTakesItsSeatBackWithWhatItMissed) {
     EXPECT_TRUE(PumpUntil([&] { return a->sink.Has("rpc Next_RPC from 2") && b->sink.Has("rpc Reply_RPC from 1"); }));
 }
 
+TEST_F(RejoinTest, WhatWasOnItsWayWhenTheLineDroppedIsSentAgainAfterTheRejoinOnce) {
+    auto a = InRoom("Anna");
+    auto b = InRoom("Bo");
+    b->client->SendRpc(1, "Before_RPC", {}, {RpcTarget::others});
+    ASSERT_TRUE(PumpUntil([&] { return a->sink.Has("rpc Before_RPC from 2"); }));
+    // Bo's creation, a stored call, a live call and a sync leave his game, and the line dies
+    // under them: the server never reads them.
+    b->line->sendsLost = true;
+    int32_t bView = b->client->AllocateViewId();
+    b->client->Instantiate({"Player", {}, Quaternion::Identity(), 0, 0, {bView}});
+    b->client->SendRpc(bView, "Name_RPC", {RpcArg{std::string("Bo")}}, {RpcTarget::allBuffered, 0, false});
+    b->client->SendSync(bView, {{2, 0, 0}, Quaternion::Identity(), {}, {}});
+    b->client->SendRpc(1, "Shot_RPC", {RpcArg{int32_t{3}}}, {RpcTarget::others});
+    Pump(0.2);
+    EXPECT_FALSE(a->sink.Has("instantiate Player owner 2"));
+    b->line->sendsLost = false;
+    b->line->cutNow = true;
+
+    ASSERT_TRUE(PumpUntil([&] { return b->sink.Has("rejoined") && a->sink.Has("back 2"); }));
+    ASSERT_TRUE(PumpUntil([&] { return a->sink.Has("rpc Shot_RPC from 2"); }));
+    EXPECT_EQ(a->Count("instantiate Player owner 2"), 1);
+    std::vector<std::string> fromBo;
+    for (const auto& call : a->sink.calls)
+        if (call.senderActor == 2) fromBo.push_back(call.method);
+    EXPECT_EQ(fromBo, (std::vector<std::string>{"Before_RPC", "Name_RPC", "Shot_RPC"})) << "each once, in order";
+    EXPECT_EQ(b->Count("instantiate Player owner 2"), 1) << "the sender's own object is not made again on its side";
+
+    // A second drop right after: only what is new since the rejoin could be missing, and nothing is.
+    b->line->cutNow = true;
+    ASSERT_TRUE(PumpUntil([&] { return b->Count("rejoined") == 2; }));
+    b->client->SendRpc(1, "After_RPC", {}, {RpcTarget::others});
+    ASSERT_TRUE(PumpUntil([&] { return a->sink.Has("rpc After_RPC from 2"); }));
+    Pump(0.1);
+    EXPECT_EQ(a->Count("instantiate Player owner 2"), 1);
+    EXPECT_EQ(a->Count("rpc Shot_RPC from 2"), 1);
+}
+
 TEST_F(RejoinTest, ObjectsDestroyedWhileAwayAreGoneAfterTheRejoinAndNewOnesAppear) {
     auto a = InRoom("Anna");
     auto b = InRoom("Bo");
@@ -212,9 +251,9 @@ TEST_F(RejoinTest, SilentServerIsTakenAsADropWithinTheIdleTime) {
 }
 
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::rejoin_test
 
-namespace pool::net {
+namespace pool::net::rejoin_test {
 namespace {
 
 TEST_F(RejoinTest, SeatStillConnectedOnTheServerIsTriedAgainUntilTheServerLetsItGo) {
@@ -233,4 +272,4 @@ TEST_F(RejoinTest, SeatStillConnectedOnTheServerIsTriedAgainUntilTheServerLetsIt
 }
 
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::rejoin_test

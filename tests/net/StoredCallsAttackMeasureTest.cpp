@@ -13,7 +13,9 @@
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/RecordingSink.h"
 
-namespace pool::net {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::net::stored_calls_test {
 namespace {
 
 long ResidentKilobytes() {
@@ -74,4 +76,4 @@ TEST(StoredCallsAttackMeasure, ThreeRoomsFilledWithLargeStoredCalls) {
 }
 
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::stored_calls_test

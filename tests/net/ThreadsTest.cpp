@@ -2,10 +2,14 @@
 // handed to the loops in turn (the first to loop 0, the second to loop 1, and
 // so on), so consecutive players land on different loops. They still meet in
 // one room and play, the oldest open room of either loop is joined first, and
-// the players-online count is the whole process's.
+// the players-online count and a client's stats request are the whole process's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -13,11 +17,14 @@
 #include <vector>
 
 #include "backends/net/NetworkClient.h"
+#include "net/Messages.h"
 #include "tests/net/LoopbackServer.h"
 #include "tests/net/RecordingSink.h"
 #include "tests/net/ServiceLoop.h"
 
-namespace pool::net {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::net::threads_test {
 namespace {
 
 const platform::LobbyDescriptor kLobby{"Lobby1", platform::LobbyType::sqlFilter};
@@ -105,5 +112,28 @@ TEST_F(ThreadsTest, PlayersOnlineAreCountedOverBothLoops) {
         << three.client->CountOfPlayersOnMaster();
 }
 
+TEST_F(ThreadsTest, StatsRequestOnEitherLoopIsAnsweredWithTheWholeProcess) {
+    Connect("One");  // loop 0
+    // A bare client on loop 1 asks for the stats: it alone is on its loop.
+    namespace beast = boost::beast;
+    boost::asio::io_context io;
+    beast::websocket::stream<boost::asio::ip::tcp::socket> ws(io);
+    ws.next_layer().connect({boost::asio::ip::make_address("127.0.0.1"), server.Port()});
+    ws.handshake("127.0.0.1", "/");
+    ws.binary(true);
+    auto ask = [&](const Message& m) -> std::optional<Message> {
+        std::vector<uint8_t> bytes = Encode(m);
+        ws.write(boost::asio::buffer(bytes));
+        beast::flat_buffer in;
+        ws.read(in);
+        auto data = in.cdata();
+        return Decode({static_cast<const uint8_t*>(data.data()), data.size()}).message;
+    };
+    ASSERT_TRUE(ask(Hello{kProtocolVersion, "1.0", "Asker"}));
+    std::optional<Message> answer = ask(StatsRequest{});
+    ASSERT_TRUE(answer && std::holds_alternative<StatsReport>(*answer));
+    EXPECT_EQ(std::get<StatsReport>(*answer).text.rfind("connections 2,", 0), 0u) << std::get<StatsReport>(*answer).text;
+}
+
 }  // namespace
-}  // namespace pool::net
+}  // namespace pool::net::threads_test

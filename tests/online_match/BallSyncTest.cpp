@@ -10,12 +10,6 @@
 namespace pool::test {
 namespace {
 
-GameObject* FirstObjectBall(Scene& s) {
-    for (Ball* ball : s.FindAll<Ball>())
-        if (ball->ballColor != BallColor::white) return &ball->gameObject();
-    return nullptr;
-}
-
 // The player on turn aims the ghost ball at `target` and shoots at `power` (0..1).
 void Shoot(Device& device, Vector3 target, float power) {
     Player* player = device.Mine();

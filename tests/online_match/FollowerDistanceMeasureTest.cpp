@@ -32,12 +32,6 @@
 namespace pool::test {
 namespace {
 
-GameObject* FirstObjectBall(Scene& s) {
-    for (Ball* ball : s.FindAll<Ball>())
-        if (ball->ballColor != BallColor::white) return &ball->gameObject();
-    return nullptr;
-}
-
 // The farthest and mean distance of the other peer's balls from the leader's (balls on both tables).
 struct Gap {
     float farthest = 0.0f;

@@ -20,6 +20,7 @@
 #include "engine/SceneManager.h"
 #include "engine/StaticState.h"
 #include "engine/net/Network.h"
+#include "match/Ball.h"
 #include "match/GameManager.h"
 #include "match/Player.h"
 #include "match/Table.h"
@@ -72,6 +73,13 @@ public:
     std::unique_ptr<platform::MultiplayerClient> client;
     std::unique_ptr<headless::HeadlessRig> rig;
 };
+
+// The first ball on `s`'s table that is not the cue ball.
+inline GameObject* FirstObjectBall(Scene& s) {
+    for (Ball* ball : s.FindAll<Ball>())
+        if (ball->ballColor != BallColor::white) return &ball->gameObject();
+    return nullptr;
+}
 
 // Settings of the real pool-server the tests meet through (127.0.0.1, a free
 // port). The tests run game time faster than the wall clock, so its

@@ -61,12 +61,6 @@ void Print(const char* client, const char* phase, const Window& w) {
                 t.headerBytesReceived / seconds);
 }
 
-GameObject* FirstObjectBall(Scene& s) {
-    for (Ball* ball : s.FindAll<Ball>())
-        if (ball->ballColor != BallColor::white) return &ball->gameObject();
-    return nullptr;
-}
-
 TEST_F(OnlineTable, TrafficPerClientWhileBallsMoveAndWhileTheyRest) {
     StartMatch();
     Window moving[2];

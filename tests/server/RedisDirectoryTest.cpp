@@ -23,7 +23,9 @@
 #include "server/RedisDirectory.h"
 #include "tests/server/RedisProcess.h"
 
-namespace pool::server {
+// A namespace of its own: other files of this test program have helpers of
+// the same names, and the unity build compiles them into one translation unit.
+namespace pool::server::redis_directory_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -52,8 +54,9 @@ private:
 };
 
 struct Node {
-    Node(int redisPort, const std::string& id, const std::string& address) {
+    Node(int redisPort, const std::string& id, const std::string& address, double reservationSeconds = 10.0) {
         DirectorySettings s;
+        s.reservationSeconds = reservationSeconds;
         s.port = redisPort;
         s.nodeId = id;
         s.publicAddress = address;
@@ -151,6 +154,30 @@ TEST_F(RedisDirectoryTest, SeatInAnotherNodesRoomComesWithATokenOnlyThatNodeTake
     EXPECT_EQ(claim.roomId, 5u);
     EXPECT_EQ(a.Claim(second.token).reason, "unknown, used or expired reservation") << "a token is taken once";
     EXPECT_EQ(a.Claim("0123456789abcdef0123456789abcdef").reason, "unknown, used or expired reservation");
+}
+
+TEST_F(RedisDirectoryTest, SeatReservedAndNeverClaimedComesBackToTheListInItsPlace) {
+    Node a(redis->Port(), "a", "127.0.0.1:7001"), b(redis->Port(), "b", "127.0.0.1:7002", 0.3);
+    ASSERT_TRUE(a.Start() && b.Start());
+    a.directory->AddRoom("L", 1, 1);
+    a.Settle();
+    a.directory->AddRoom("L", 2, 1);
+    a.Settle();
+    SharedDirectory::Reservation lost = b.Reserve("L");
+    ASSERT_TRUE(lost.found);
+    EXPECT_EQ(lost.roomId, 1u);
+    EXPECT_EQ(b.Reserve("L").roomId, 2u) << "the reserved seat is off the list while its player may still come";
+    EXPECT_FALSE(b.Reserve("L").found);
+    // The player sent to room 1 never arrives (a phone closed on the way); room 2's does.
+    EXPECT_TRUE(Eventually([&] { return b.Reserve("L").found; }, 3.0)) << "room 1's seat came back when its time was up";
+    EXPECT_EQ(a.Claim(lost.token).reason, "unknown, used or expired reservation");
+    // Listed again where it was: the oldest room is still reserved first.
+    a.directory->AddRoom("L", 3, 1);
+    a.Settle();
+    EXPECT_TRUE(Eventually([&] {
+        SharedDirectory::Reservation next = b.Reserve("L");
+        return next.found && next.roomId == 1u;
+    }, 3.0));
 }
 
 TEST_F(RedisDirectoryTest, OldestOpenRoomAnywhereIsReservedFirstAndOwnRoomsNeedNoToken) {
@@ -256,4 +283,4 @@ TEST_F(RedisDirectoryTest, PlayerCountsAreSummedOverLiveNodes) {
 }
 
 }  // namespace
-}  // namespace pool::server
+}  // namespace pool::server::redis_directory_test
