@@ -181,6 +181,7 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     };
     if (glGetString(GL_VERSION) == nullptr) return fail("no current GL context");
     if (!faces.regular || !faces.bold) return fail(faces.error);
+    this->gles = gles;
     regular = std::move(faces.regular);
     bold = std::move(faces.bold);
     std::string why;
@@ -275,9 +276,12 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     drawToWindow = samples == 0 && depthBits >= 16;
     const char* keep = std::getenv("POOL_STILL_LAYER");
     keepStill = !(keep && std::string_view(keep) == "0");
-    // Desktop GL's window (Mesa's) is held upside down and blue first: so is the layer, to copy it row for row.
+    // Desktop GL's window (Mesa's) is held upside down and blue first: a layer
+    // held so too is copied row for row, for half the processor time a frame
+    // but, done on this thread, fewer frames a second on a quiet machine; so
+    // only when asked (POOL_STILL_UPSIDE_DOWN=1).
     const char* turn = std::getenv("POOL_STILL_UPSIDE_DOWN");
-    stillUpsideDown = !gles && !(turn && std::string_view(turn) == "0");
+    stillUpsideDown = !gles && turn && std::string_view(turn) == "1";
     Log("renderer: " + device + ", " + std::to_string(samples) + " samples per pixel, " +
         (drawToWindow ? "straight into the window" : "through an offscreen target") +
         (keepStill ? ", still layer kept" : ", every part drawn every frame"));
@@ -453,6 +457,15 @@ void GlRenderer::BeginPass(GLuint framebuffer, int width, int height, const Colo
     glDisable(GL_CULL_FACE);
 }
 
+bool GlRenderer::EnsureStillTarget(int width, int height) {
+    if (stillTarget.Ensure(width, height, 0, depthFormat, stillUpsideDown)) return true;
+    if (!stillUpsideDown) return false;
+    // A driver that cannot draw into the blue-first texture still takes the usual target.
+    stillUpsideDown = false;
+    Log("renderer: the upside-down still layer is incomplete; it is drawn the right way up");
+    return stillTarget.Ensure(width, height, 0, depthFormat, false);
+}
+
 bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, int width, int height) {
     drawCalls = 0;
     opaqueMeshDraws = 0;
@@ -461,8 +474,7 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     // Only without multisampling: GLES cannot blit into a multisampled target,
     // and a device that multisamples draws the table cheaply anyway.
     size_t firstUi = 0;  // UI draws before it went into the clear
-    bool keepLayer = keepStill && samples == 0 && StillLayer::HasAny(list) &&
-                     stillTarget.Ensure(width, height, 0, depthFormat, stillUpsideDown);
+    bool keepLayer = keepStill && samples == 0 && StillLayer::HasAny(list) && EnsureStillTarget(width, height);
     if (keepLayer) {
         if (!stillLayer.Matches(list, width, height)) {
             ViewProjection still = vp;

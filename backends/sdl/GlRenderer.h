@@ -12,9 +12,10 @@
 // drawn again when the camera, the size, a still draw or one of its textures
 // changes (StillLayer). Only without multisampling (GLES cannot blit into a
 // multisampled target; a GPU draws the table cheaply). POOL_STILL_LAYER=0
-// turns the keeping off. On desktop GL the layer is drawn upside down, as
-// Mesa holds the window, so that its copy is a plain memory copy
-// (GlTarget); POOL_STILL_UPSIDE_DOWN=0 draws it the right way up, to compare.
+// turns the keeping off. POOL_STILL_UPSIDE_DOWN=1 (desktop GL) draws the
+// layer upside down, as Mesa holds the window, so that its copy is a plain
+// memory copy (GlTarget): half the processor time a frame, but on this
+// thread, and fewer frames a second on a quiet machine.
 //
 // Opaque geometry is drawn without blending; translucent meshes, sprites,
 // lines and UI blend (premultiplied alpha). Flat-faced meshes (boxes, quads,
@@ -81,6 +82,12 @@ public:
     // Off, every frame draws every part (the picture must be the same).
     void SetKeepsStillLayer(bool keep);
     bool KeepsStillLayer() const { return keepStill; }
+    // On desktop GL: the kept layer held upside down, copied row for row (GlTarget).
+    void SetStillLayerUpsideDown(bool upsideDown) {
+        stillUpsideDown = upsideDown && !gles;
+        stillLayer.Forget();
+    }
+    bool StillLayerUpsideDown() const { return stillUpsideDown; }
     // Off, balls are drawn as tessellated spheres (to compare the two pictures).
     void SetBallsAsQuads(bool quads) { ballsAsQuads = quads; }
     // Off, a rounded quad is drawn whole by the rounded program (to compare
@@ -107,6 +114,8 @@ private:
     // False only when the still layer cannot be copied into the window (its
     // depth format differs); nothing usable is drawn then.
     bool DrawFrame(const platform::DrawList& list, GLuint framebuffer, int width, int height);
+    // The still layer's target at this size (upside down while the driver can).
+    bool EnsureStillTarget(int width, int height);
     // Binds `framebuffer`; clears colour (and depth when `depth`) when `clear` is given.
     void BeginPass(GLuint framebuffer, int width, int height, const Color* clear, bool depth = true);
     void DrawWorld(const platform::DrawList& list, const float* viewProjection, Layer layer);
@@ -161,6 +170,7 @@ private:
     bool otherDepthTried = false;
     bool keepStill = true;
     bool stillUpsideDown = false;  // the layer's target is upside down (GlTarget)
+    bool gles = false;
     bool ballsAsQuads = true;
     bool roundedInPieces = true;
     bool foldBackdrop = true;

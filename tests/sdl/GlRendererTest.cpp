@@ -113,6 +113,7 @@ protected:
         renderer->SetBallsAsQuads(true);
         renderer->SetRoundedQuadsInPieces(true);
         renderer->SetFoldsBackdropIntoClear(true);
+        renderer->SetStillLayerUpsideDown(false);
     }
 
     static inline SdlWindow* window = nullptr;
@@ -363,6 +364,28 @@ TEST_F(GlRendererTest, KeptStillLayerLooksLikeTheWholeFrameAndIsDrawnOnce) {
     EXPECT_NEAR(where.r, cloth.r, 30);
 }
 
+// Held upside down and blue first (desktop GL), the kept layer still gives
+// the whole frame's picture, in the window and read back.
+TEST_F(GlRendererTest, UpsideDownStillLayerLooksLikeTheWholeFrame) {
+    if (renderer->MsaaSamples() > 0) GTEST_SKIP() << "the still layer is kept only without multisampling";
+    if (window->IsGles()) GTEST_SKIP() << "GLES has no blue-first layout";
+    assets::Showcase showcase = assets::BuildShowcase(*library, Screen());
+    renderer->SetKeepsStillLayer(false);
+    platform::Image whole = Draw(showcase.list);
+    renderer->SetKeepsStillLayer(true);
+    renderer->SetStillLayerUpsideDown(true);
+    ASSERT_TRUE(renderer->StillLayerUpsideDown());
+    platform::Image window = DrawAndReadWindow(showcase.list);
+    platform::Image kept = Draw(showcase.list);
+    for (const auto& [name, picture] : {std::pair{"window", &window}, std::pair{"read back", &kept}}) {
+        Difference d = Compare(whole, *picture);
+        std::printf("upside-down still layer, %s: %zu channel values differ by more than 2, mean %.5f\n", name,
+                    d.overTwo, d.mean);
+        EXPECT_LE(d.overTwo, 40u) << name;
+        EXPECT_LT(d.mean, 0.01) << name;
+    }
+}
+
 TEST_F(GlRendererTest, KeptStillLayerFollowsTheClothAndTheCamera) {
     if (renderer->MsaaSamples() > 0) GTEST_SKIP() << "the still layer is kept only without multisampling";
     assets::Showcase showcase = assets::BuildShowcase(*library, Screen());
@@ -412,12 +435,15 @@ TEST_F(GlRendererTest, BallsBelowTheKeptPocketsAreHiddenByThem) {
         float ballY;
         bool shows;
     } cases[] = {{0.2f, false}, {1.5f, true}};
-    for (bool keep : {true, false}) {
+    for (int mode = 0; mode < 3; ++mode) {
+        bool keep = mode > 0, upsideDown = mode == 2;
         renderer->SetKeepsStillLayer(keep);
+        renderer->SetStillLayerUpsideDown(upsideDown);
         for (const Case& c : cases) {
             list.meshes[2].model = Matrix4::TRS({0, c.ballY, 0}, Quaternion::Identity(), {1, 1, 1});
             Pixel centre = At(DrawAndReadWindow(list), Screen() / 2);
-            EXPECT_EQ(centre.r > 200, c.shows) << "ball at height " << c.ballY << (keep ? ", layer kept" : "");
+            EXPECT_EQ(centre.r > 200, c.shows) << "ball at height " << c.ballY << (keep ? ", layer kept" : "")
+                                               << (upsideDown ? " upside down" : "");
         }
     }
 }
