@@ -174,6 +174,7 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     } programs[] = {{&meshProgram, &kMeshShader, ""},     {&flatProgram, &kFlatMeshShader, ""},
                     {&ballProgram, &kBallShader, ""},     {&spriteProgram, &kSpriteShader, ""},
                     {&uiProgram, &kUiShader, ""},         {&roundedUiProgram, &kUiShader, "#define ROUNDED\n"},
+                    {&untexturedUiProgram, &kUiShader, "#define UNTEXTURED\n"},
                     {&filledUiProgram, &kUiShader, "#define ROUNDED\n#define FILLED\n"},
                     {&textProgram, &kTextShader, ""}};
     for (auto& p : programs) {
@@ -257,6 +258,9 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     drawToWindow = samples == 0 && depthBits >= 16;
     const char* keep = std::getenv("POOL_STILL_LAYER");
     keepStill = !(keep && std::string_view(keep) == "0");
+    // Desktop GL's window (Mesa's) is held upside down and blue first: so is the layer, to copy it row for row.
+    const char* turn = std::getenv("POOL_STILL_UPSIDE_DOWN");
+    stillUpsideDown = !gles && !(turn && std::string_view(turn) == "0");
     Log("renderer: " + device + ", " + std::to_string(samples) + " samples per pixel, " +
         (drawToWindow ? "straight into the window" : "through an offscreen target") +
         (keepStill ? ", still layer kept" : ", every part drawn every frame"));
@@ -286,7 +290,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &streamVao);
     glDeleteBuffers(1, &streamVbo);
     for (Program* p : {&meshProgram, &flatProgram, &ballProgram, &spriteProgram, &uiProgram, &roundedUiProgram,
-                       &filledUiProgram, &textProgram})
+                       &filledUiProgram, &untexturedUiProgram, &textProgram})
         glDeleteProgram(p->id);
     GLuint textures[3] = {whiteTexture, regularAtlas, boldAtlas};
     glDeleteTextures(3, textures);
@@ -440,11 +444,13 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     // Only without multisampling: GLES cannot blit into a multisampled target,
     // and a device that multisamples draws the table cheaply anyway.
     bool keepLayer = keepStill && samples == 0 && StillLayer::HasAny(list) &&
-                     stillTarget.Ensure(width, height, 0, depthFormat);
+                     stillTarget.Ensure(width, height, 0, depthFormat, stillUpsideDown);
     if (keepLayer) {
         if (!stillLayer.Matches(list, width, height)) {
+            ViewProjection still = vp;
+            if (stillTarget.upsideDown) FlipVertically(still.m);
             BeginPass(stillTarget.fbo, width, height, &list.camera.clearColor);
-            DrawWorld(list, vp.m, Layer::still);
+            DrawWorld(list, still.m, Layer::still);
             stillLayer.Remember(list, width, height);
             ++stillLayerDraws;
         }
@@ -634,15 +640,109 @@ void GlRenderer::DrawLines(const platform::DrawList& list, const float* vp) {
     }
 }
 
+void GlRenderer::ApplyClip(const platform::UiDraw& d) {
+    if (d.clip.width > 0 && d.clip.height > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(d.clip.x)), static_cast<GLint>(std::floor(d.clip.y)),
+                  static_cast<GLsizei>(std::ceil(d.clip.width)), static_cast<GLsizei>(std::ceil(d.clip.height)));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+// An opaque plain rectangle (a backdrop, a bar, a panel's inside) as a
+// scissored clear: the rasteriser fills it without running a shader for each
+// pixel. The pixels are those whose centres the rectangle covers, as for a quad.
+void GlRenderer::ClearRectangle(const platform::Rect& r, const platform::Rect& clip, Color color) {
+    int x0 = static_cast<int>(std::ceil(r.x - 0.5f)), x1 = static_cast<int>(std::ceil(r.x + r.width - 0.5f));
+    int y0 = static_cast<int>(std::ceil(r.y - 0.5f)), y1 = static_cast<int>(std::ceil(r.y + r.height - 0.5f));
+    if (clip.width > 0 && clip.height > 0) {
+        x0 = std::max(x0, static_cast<int>(std::floor(clip.x)));
+        y0 = std::max(y0, static_cast<int>(std::floor(clip.y)));
+        x1 = std::min(x1, static_cast<int>(std::floor(clip.x)) + static_cast<int>(std::ceil(clip.width)));
+        y1 = std::min(y1, static_cast<int>(std::floor(clip.y)) + static_cast<int>(std::ceil(clip.height)));
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ++drawCalls;
+}
+
+void GlRenderer::SetUiUniforms(Program& ui, const platform::UiDraw& d, Vector2 screen) {
+    glUseProgram(ui.id);
+    float radians = d.rotationDegrees * kDeg2Rad;
+    glUniform4f(ui["uRect"], d.rect.x, d.rect.y, d.rect.width, d.rect.height);
+    glUniform2f(ui["uPivot"], d.pivot.x, d.pivot.y);
+    glUniform2f(ui["uRotation"], std::cos(radians), std::sin(radians));
+    glUniform2f(ui["uScreen"], screen.x, screen.y);
+    glUniform2f(ui["uSize"], d.rect.width, d.rect.height);
+    glUniform1f(ui["uRadius"], d.cornerRadius);
+    glUniform1i(ui["uFill"], static_cast<int>(d.fill));
+    glUniform1f(ui["uFillAmount"], std::clamp(d.fillAmount, 0.0f, 1.0f));
+    glUniform1f(ui["uClockwise"], d.fillClockwise ? 1.0f : 0.0f);
+    SetColor(ui["uColor"], d.color);
+    BindTexture(d.texture);
+}
+
+// Pieces of a quad, each a rectangle in the quad's own pixels (from its
+// bottom-left corner), drawn with `ui` in one call.
+void GlRenderer::DrawUiPieces(Program& ui, const platform::UiDraw& d, Vector2 screen, const UiPiece* pieces,
+                              int count) {
+    std::vector<float> corners;
+    corners.reserve(static_cast<size_t>(count) * 12);
+    for (int i = 0; i < count; ++i) {
+        const UiPiece& p = pieces[i];
+        if (p.x1 <= p.x0 || p.y1 <= p.y0) continue;
+        // In fractions of the quad, as its own corners are: the shaders find
+        // the same place, texture coordinate and corner distance for each pixel.
+        float u0 = p.x0 / d.rect.width, u1 = p.x1 / d.rect.width;
+        float v0 = p.y0 / d.rect.height, v1 = p.y1 / d.rect.height;
+        corners.insert(corners.end(), {u0, v0, u1, v0, u1, v1, u0, v0, u1, v1, u0, v1});
+    }
+    if (corners.empty()) return;
+    SetUiUniforms(ui, d, screen);
+    glBindVertexArray(streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size() / 2));
+    ++drawCalls;
+}
+
+// A rounded quad pays for the corner distance only where it can matter. Every
+// pixel whose centre lies at least half a pixel inside the straight edges and
+// outside the four corner squares is fully covered (the distance to the
+// rounded box there is the distance to the nearest edge), so those take the
+// plain program, or a clear when the quad is opaque and untextured; the
+// corners and the half-pixel strips along the edges take the rounded one.
+// Unturned quads only: pieces of a turned one would not meet exactly.
+void GlRenderer::DrawRoundedInPieces(const platform::UiDraw& d, Vector2 screen) {
+    const float w = d.rect.width, h = d.rect.height;
+    const float r = std::min(d.cornerRadius, 0.5f * std::min(w, h));
+    const UiPiece inside[3] = {{r, 0.5f, w - r, h - 0.5f}, {0.5f, r, r, h - r}, {w - r, r, w - 0.5f, h - r}};
+    const UiPiece border[8] = {{0, 0, r, r},         {w - r, 0, w, r},         {0, h - r, r, h},
+                               {w - r, h - r, w, h}, {r, 0, w - r, 0.5f},      {r, h - 0.5f, w - r, h},
+                               {0, r, 0.5f, h - r},  {w - 0.5f, r, w, h - r}};
+    if (d.texture == 0 && d.color.a >= 1.0f) {
+        for (const UiPiece& p : inside)
+            if (p.x1 > p.x0 && p.y1 > p.y0)
+                ClearRectangle({d.rect.x + p.x0, d.rect.y + p.y0, p.x1 - p.x0, p.y1 - p.y0}, d.clip, d.color);
+        ApplyClip(d);
+    } else {
+        DrawUiPieces(d.texture ? uiProgram : untexturedUiProgram, d, screen, inside, 3);
+    }
+    DrawUiPieces(roundedUiProgram, d, screen, border, 8);
+}
+
 void GlRenderer::DrawUi(const platform::DrawList& list, Vector2 screen) {
     for (const platform::UiDraw& d : list.ui) {
-        if (d.clip.width > 0 && d.clip.height > 0) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(d.clip.x)), static_cast<GLint>(std::floor(d.clip.y)),
-                      static_cast<GLsizei>(std::ceil(d.clip.width)), static_cast<GLsizei>(std::ceil(d.clip.height)));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
+        ApplyClip(d);
         if (d.kind == platform::UiDraw::Kind::text) {
             DrawText(d, screen);
             continue;
@@ -650,39 +750,20 @@ void GlRenderer::DrawUi(const platform::DrawList& list, Vector2 screen) {
         if (d.rect.width <= 0 || d.rect.height <= 0 || d.color.a <= 0) continue;
         bool filled = d.fill != platform::FillMethod::none && d.fillAmount < 1.0f;
         if (ClearsLikeTheQuad(d, filled)) {
-            // An opaque plain rectangle (a backdrop, a bar) is a scissored clear:
-            // the rasteriser fills it without running a shader for each pixel.
-            int x0 = static_cast<int>(std::ceil(d.rect.x - 0.5f)), x1 = static_cast<int>(std::ceil(d.rect.x + d.rect.width - 0.5f));
-            int y0 = static_cast<int>(std::ceil(d.rect.y - 0.5f)), y1 = static_cast<int>(std::ceil(d.rect.y + d.rect.height - 0.5f));
-            if (d.clip.width > 0 && d.clip.height > 0) {
-                x0 = std::max(x0, static_cast<int>(std::floor(d.clip.x)));
-                y0 = std::max(y0, static_cast<int>(std::floor(d.clip.y)));
-                x1 = std::min(x1, static_cast<int>(std::floor(d.clip.x)) + static_cast<int>(std::ceil(d.clip.width)));
-                y1 = std::min(y1, static_cast<int>(std::floor(d.clip.y)) + static_cast<int>(std::ceil(d.clip.height)));
-            }
-            if (x1 <= x0 || y1 <= y0) continue;
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, y0, x1 - x0, y1 - y0);
-            glClearColor(d.color.r, d.color.g, d.color.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            ++drawCalls;
+            ClearRectangle(d.rect, d.clip, d.color);
             continue;
         }
-        Program& ui = filled ? filledUiProgram : d.cornerRadius > 0 ? roundedUiProgram : uiProgram;
-        glUseProgram(ui.id);
+        bool turned = std::fmod(d.rotationDegrees, 360.0f) != 0;
+        if (roundedInPieces && d.cornerRadius >= 0.5f && !filled && !turned) {
+            DrawRoundedInPieces(d, screen);
+            continue;
+        }
+        Program& ui = filled                ? filledUiProgram
+                      : d.cornerRadius > 0  ? roundedUiProgram
+                      : d.texture == 0      ? untexturedUiProgram
+                                            : uiProgram;
+        SetUiUniforms(ui, d, screen);
         glBindVertexArray(streamQuad.vao);
-        float radians = d.rotationDegrees * kDeg2Rad;
-        glUniform4f(ui["uRect"], d.rect.x, d.rect.y, d.rect.width, d.rect.height);
-        glUniform2f(ui["uPivot"], d.pivot.x, d.pivot.y);
-        glUniform2f(ui["uRotation"], std::cos(radians), std::sin(radians));
-        glUniform2f(ui["uScreen"], screen.x, screen.y);
-        glUniform2f(ui["uSize"], d.rect.width, d.rect.height);
-        glUniform1f(ui["uRadius"], d.cornerRadius);
-        glUniform1i(ui["uFill"], static_cast<int>(d.fill));
-        glUniform1f(ui["uFillAmount"], std::clamp(d.fillAmount, 0.0f, 1.0f));
-        glUniform1f(ui["uClockwise"], d.fillClockwise ? 1.0f : 0.0f);
-        SetColor(ui["uColor"], d.color);
-        BindTexture(d.texture);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         ++drawCalls;
     }

@@ -12,12 +12,17 @@
 // drawn again when the camera, the size, a still draw or one of its textures
 // changes (StillLayer). Only without multisampling (GLES cannot blit into a
 // multisampled target; a GPU draws the table cheaply). POOL_STILL_LAYER=0
-// turns the keeping off.
+// turns the keeping off. On desktop GL the layer is drawn upside down, as
+// Mesa holds the window, so that its copy is a plain memory copy
+// (GlTarget); POOL_STILL_UPSIDE_DOWN=0 draws it the right way up, to compare.
 //
 // Opaque geometry is drawn without blending; translucent meshes, sprites,
 // lines and UI blend (premultiplied alpha). Flat-faced meshes (boxes, quads,
 // discs) are lit per vertex by a cheaper program; spheres per pixel, and a
 // uniformly scaled sphere (a ball) as one quad whose pixels find the sphere.
+// A rounded UI quad is drawn in pieces: its inside, where every pixel is
+// fully covered, plain (or as a clear when opaque and untextured), and only
+// its corners and edges by the program that works out the rounded outline.
 //
 // Camera convention: looking straight down -y, screen right is world +x and
 // screen up is world +z; pixels have their origin bottom-left.
@@ -78,6 +83,9 @@ public:
     bool KeepsStillLayer() const { return keepStill; }
     // Off, balls are drawn as tessellated spheres (to compare the two pictures).
     void SetBallsAsQuads(bool quads) { ballsAsQuads = quads; }
+    // Off, a rounded quad is drawn whole by the rounded program (to compare
+    // with its pieces: plain inside, rounded corners and edges).
+    void SetRoundedQuadsInPieces(bool pieces) { roundedInPieces = pieces; }
     // Times the still layer has been drawn into its target since creation.
     int StillLayerDrawsSoFar() const { return stillLayerDraws; }
     // Mesh draws of the last frame made with blending off.
@@ -103,6 +111,15 @@ private:
     void DrawLines(const platform::DrawList& list, const float* viewProjection);
     void DrawUi(const platform::DrawList& list, Vector2 screen);
     void DrawText(const platform::UiDraw& text, Vector2 screen);
+    struct UiPiece {
+        float x0, y0, x1, y1;  // the quad's own pixels, from its bottom-left corner
+    };
+    struct Program;
+    void ApplyClip(const platform::UiDraw& d);
+    void ClearRectangle(const platform::Rect& rect, const platform::Rect& clip, Color color);
+    void SetUiUniforms(Program& ui, const platform::UiDraw& d, Vector2 screen);
+    void DrawUiPieces(Program& ui, const platform::UiDraw& d, Vector2 screen, const UiPiece* pieces, int count);
+    void DrawRoundedInPieces(const platform::UiDraw& d, Vector2 screen);
     void MakeGlyphsFor(const platform::DrawList& list);
     void BindTexture(platform::TextureId texture);
 
@@ -123,7 +140,8 @@ private:
     Mesh streamQuad;  // UI corner quad
     GLuint streamVao = 0, streamVbo = 0;  // lines and text, rebuilt per draw
     Program meshProgram, flatProgram, ballProgram, spriteProgram, textProgram;
-    Program uiProgram, roundedUiProgram, filledUiProgram;  // plain, rounded corners, rounded and filled
+    // plain, rounded corners, rounded and filled, plain without a texture
+    Program uiProgram, roundedUiProgram, filledUiProgram, untexturedUiProgram;
     // The frame's own target (multisampled, or plain for ReadPixels), its
     // resolved copy, and the kept still layer; all with the window's depth format.
     GlTarget target, resolved, stillTarget;
@@ -136,7 +154,9 @@ private:
     bool windowCopyChecked = false;
     bool otherDepthTried = false;
     bool keepStill = true;
+    bool stillUpsideDown = false;  // the layer's target is upside down (GlTarget)
     bool ballsAsQuads = true;
+    bool roundedInPieces = true;
     int stillLayerDraws = 0;
     // Without an offscreen target: the last frame drawn into the window, to draw again for ReadPixels.
     platform::DrawList lastList;

@@ -179,7 +179,8 @@ void main() {
 
 // UI quads. A software rasteriser runs both sides of a branch for every
 // pixel, so the rounded corners (ROUNDED) and the fills (FILLED) are built
-// into variants of their own, and a plain quad pays for neither.
+// into variants of their own, and a plain quad pays for neither; a plain
+// untextured one (UNTEXTURED) samples no texture either.
 const ShaderSource kUiShader = {"ui",
 R"(layout(location = 0) in vec2 aCorner;
 uniform vec4 uRect;
@@ -235,7 +236,11 @@ void main() {
         if (uFillAmount <= 0.0) cover = 0.0;
     }
 #endif
+#if defined(UNTEXTURED)
+    fragColor = vec4(uColor.rgb * uColor.a, uColor.a) * cover;  // a sample of white costs half the quad
+#else
     fragColor = texture(uTexture, vUv) * vec4(uColor.rgb * uColor.a, uColor.a) * cover;
+#endif
 }
 )"};
 

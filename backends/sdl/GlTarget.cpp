@@ -2,20 +2,40 @@
 
 namespace pool::sdl {
 
-bool GlTarget::Ensure(int w, int h, int s, GLenum format) {
-    if (fbo && w == width && h == height && s == samples && format == depthFormat) return true;
+bool GlTarget::Ensure(int w, int h, int s, GLenum format, bool turned) {
+#if !defined(GL_BGRA)
+    turned = false;  // GLES has no blue-first layout
+#endif
+    if (fbo && w == width && h == height && s == samples && format == depthFormat && turned == upsideDown)
+        return true;
+    if (fbo && turned != upsideDown) Destroy();  // the colour changes kind
     if (!fbo) {
         glGenFramebuffers(1, &fbo);
-        glGenRenderbuffers(1, &color);
+        if (turned) glGenTextures(1, &color);
+        else glGenRenderbuffers(1, &color);
         glGenRenderbuffers(1, &depth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+    if (turned) {
+#if defined(GL_BGRA)
+        // An unsized RGBA with blue-first bytes is what makes Mesa store
+        // blue, green, red, alpha (a sized GL_RGBA8 is stored red first).
+        glBindTexture(GL_TEXTURE_2D, color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+#endif
+    } else {
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (turned) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    else glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     bool packed = format == GL_DEPTH24_STENCIL8;
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, packed ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                               GL_RENDERBUFFER, depth);
@@ -25,13 +45,15 @@ bool GlTarget::Ensure(int w, int h, int s, GLenum format) {
     height = ok ? h : 0;
     samples = s;
     depthFormat = format;
+    upsideDown = turned;
     return ok;
 }
 
 void GlTarget::Destroy() {
     if (!fbo) return;
     glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &color);
+    if (upsideDown) glDeleteTextures(1, &color);
+    else glDeleteRenderbuffers(1, &color);
     glDeleteRenderbuffers(1, &depth);
     *this = GlTarget{};
 }
@@ -39,9 +61,15 @@ void GlTarget::Destroy() {
 void GlTarget::CopyInto(GLuint framebuffer, bool withDepth) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height,
+    // Turned over again on the way: into Mesa's window that cancels out, and
+    // the copy is row for row.
+    glBlitFramebuffer(0, 0, width, height, 0, upsideDown ? height : 0, width, upsideDown ? 0 : height,
                       GL_COLOR_BUFFER_BIT | (withDepth ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void FlipVertically(float m[16]) {
+    for (int column = 0; column < 4; ++column) m[column * 4 + 1] = -m[column * 4 + 1];
 }
 
 GLenum DepthFormatFor(int depthBits, int stencilBits, bool floating, bool gles) {

@@ -40,6 +40,14 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     assets::AssetLibrary library;
     library.UploadTextures(*p.renderer);
     assets::Showcase showcase = assets::BuildShowcase(library, p.window->ScreenSize());
+    // Each run opens a new context: let Mesa compile the frame's shaders (a
+    // few hundred milliseconds on this thread) and draw the still layer
+    // before the clock starts, or a short run measures the compiler.
+    for (int i = 0; i < 3; ++i) {
+        p.renderer->Render(showcase.list);
+        p.window->SwapBuffers();
+    }
+    glFinish();
     for (auto _ : state) {
         p.renderer->Render(showcase.list);
         p.window->SwapBuffers();

@@ -111,6 +111,7 @@ protected:
         if (!renderer) return;
         renderer->SetKeepsStillLayer(true);
         renderer->SetBallsAsQuads(true);
+        renderer->SetRoundedQuadsInPieces(true);
     }
 
     static inline SdlWindow* window = nullptr;
@@ -517,6 +518,59 @@ TEST_F(GlRendererTest, OpaquePlainRectanglesCoverTheSamePixelsAsTheirQuads) {
         EXPECT_EQ(At(cleared, {c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2}).b > 150,
                   c.clip.width == 0 || c.clip.Contains({c.rect.x + c.rect.width / 2, c.rect.y + c.rect.height / 2}));
     }
+}
+
+// A rounded quad drawn in pieces (a plain or cleared inside, rounded corners
+// and edge strips) looks as it does drawn whole by the rounded program:
+// opaque or not, textured or not, on whole or fractional pixels, clipped,
+// with a radius too large for it, and a turned one (drawn whole).
+TEST_F(GlRendererTest, RoundedQuadsInPiecesLookAsTheyDoWhole) {
+    platform::Image stripes{8, 8, {}};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t v = static_cast<uint8_t>(((x + y) % 2) ? 230 : 40);
+            stripes.rgba.insert(stripes.rgba.end(), {v, static_cast<uint8_t>(255 - v), 128, 255});
+        }
+    platform::TextureId texture = renderer->CreateTexture(stripes);
+    struct Case {
+        platform::Rect rect;
+        float radius, alpha, degrees;
+        bool textured;
+        platform::Rect clip;
+    } cases[] = {
+        {{60, 180, 307, 373}, 17.3f, 1.0f, 0, false, {}},
+        {{453.4f, 450.6f, 373.3f, 87.2f}, 14.7f, 1.0f, 0, true, {}},
+        {{100.5f, 100.25f, 200.75f, 60.5f}, 12.0f, 0.6f, 0, false, {}},
+        {{700.2f, 300.7f, 250.1f, 120.3f}, 20.0f, 0.85f, 0, true, {}},
+        {{127, 340, 173, 173}, 86.7f, 1.0f, 0, true, {}},
+        {{900.3f, 100.6f, 200, 150}, 16.0f, 1.0f, 0, false, {950.5f, 120.2f, 300, 80}},
+        {{500, 100, 200, 100}, 18.0f, 1.0f, 30, false, {}},
+    };
+    platform::DrawList list;
+    list.camera.clearColor = Color::Hex(0x0B1A2C);
+    for (const Case& c : cases) {
+        platform::UiDraw quad;
+        quad.rect = c.rect;
+        quad.cornerRadius = c.radius;
+        quad.color = Color::Hex(0x2A9D8F, c.alpha);
+        quad.rotationDegrees = c.degrees;
+        quad.texture = c.textured ? texture : 0;
+        quad.clip = c.clip;
+        list.ui.push_back(quad);
+    }
+    renderer->SetRoundedQuadsInPieces(false);
+    platform::Image whole = Draw(list);
+    int wholeCalls = renderer->DrawCallsLastFrame();
+    renderer->SetRoundedQuadsInPieces(true);
+    platform::Image pieces = Draw(list);
+    EXPECT_GT(renderer->DrawCallsLastFrame(), wholeCalls);  // the pieces were drawn
+    int worst = 0;
+    for (size_t i = 0; i < whole.rgba.size(); ++i) worst = std::max(worst, std::abs(int(whole.rgba[i]) - int(pieces.rgba[i])));
+    Difference d = Compare(whole, pieces);
+    std::printf("rounded quads in pieces: largest difference %d of 255, mean %.5f\n", worst, d.mean);
+    EXPECT_LE(worst, 1);
+    EXPECT_LT(d.mean, 0.001);
+    renderer->DestroyTexture(texture);
 }
 
 // A faded-out backdrop still in the scene costs nothing: fully transparent
