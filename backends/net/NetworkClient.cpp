@@ -351,10 +351,8 @@ private:
     void Flush(bool force = false);
 
     void Send(const Message& message) {
-        bool roomTraffic = std::holds_alternative<net::SendRpc>(message) ||
-                           std::holds_alternative<net::Instantiate>(message) ||
-                           std::holds_alternative<net::Destroy>(message) || std::holds_alternative<net::SendSync>(message) ||
-                           std::holds_alternative<net::SetRoomOpen>(message);
+        // The room's traffic from this seat, as the server counts it per seat.
+        bool roomTraffic = net::IsSeatTraffic(net::OpCodeOf(message));
         // A counted event is statistics: it may wait for the tick like the game's traffic. A room
         // close goes at once: every moment it waits is one more in which a joiner can still come in.
         bool waitsForTick = (roomTraffic && !std::holds_alternative<net::SetRoomOpen>(message)) ||

@@ -49,6 +49,22 @@ GameObject* MakePlayer(Scene& s, int32_t viewId) {
     return o;
 }
 
+// A ball whose body its network view 12 streams (or follows, on the peer that does not own it).
+struct SyncedBall {
+    GameObject* object;
+    RigidBody* body;
+};
+SyncedBall MakeSyncedBall(Scene& s, uint32_t constraints = 0) {
+    GameObject* ball = s.CreateObject("Ball");
+    auto* body = ball->AddComponent<RigidBody>();
+    ball->AddComponent<SphereCollider>();
+    if (constraints != 0) body->SetConstraints(constraints);
+    auto* view = ball->AddComponent<NetworkView>();
+    view->viewId = 12;
+    view->observedBody = body;
+    return {ball, body};
+}
+
 struct DropCase {
     const char* label;
     RpcCall call;
@@ -256,12 +272,7 @@ TEST(Network, NoticesReachEveryLiveEnabledComponent) {
 
 TEST(Network, OwnerStreamsItsMovingBodyAtTheSyncRateAndOneFinalStateAtRest) {
     NetKit kit;
-    GameObject* ball = kit.scene().CreateObject("Ball");
-    auto* body = ball->AddComponent<RigidBody>();
-    ball->AddComponent<SphereCollider>();
-    auto* view = ball->AddComponent<NetworkView>();
-    view->viewId = 12;
-    view->observedBody = body;
+    auto [ball, body] = MakeSyncedBall(kit.scene());
     kit.Run();
     body->SetVelocity({1, 0, 0});
     kit.Run(60);  // one second moving
@@ -331,12 +342,7 @@ TEST(Network, TheNetworkTickSendsTwentyTimesASecondAtAnyFrameRateAndWhilePaused)
 // body stops, so that it is queued before any call the game makes about the rest.
 TEST(Network, MovingStatesAreTakenAtTheTickAndTheRestStateInTheFrameTheBodyStops) {
     NetKit kit;
-    GameObject* ball = kit.scene().CreateObject("Ball");
-    auto* body = ball->AddComponent<RigidBody>();
-    ball->AddComponent<SphereCollider>();
-    auto* view = ball->AddComponent<NetworkView>();
-    view->viewId = 12;
-    view->observedBody = body;
+    auto [ball, body] = MakeSyncedBall(kit.scene());
     kit.Run();
     body->SetVelocity({1, 0, 0});
     for (int f = 0; f < 30; ++f) {
@@ -363,12 +369,7 @@ TEST(Network, MovingStatesAreTakenAtTheTickAndTheRestStateInTheFrameTheBodyStops
 TEST(Network, FollowerTakesTheStreamedVelocityAndLandsExactlyOnTheRestState) {
     NetKit kit;
     kit.client.master = false;  // scene views belong to the other peer
-    GameObject* ball = kit.scene().CreateObject("Ball");
-    auto* body = ball->AddComponent<RigidBody>();
-    ball->AddComponent<SphereCollider>();
-    auto* view = ball->AddComponent<NetworkView>();
-    view->viewId = 12;
-    view->observedBody = body;
+    auto [ball, body] = MakeSyncedBall(kit.scene());
     kit.Run();
     platform::SyncState moving{{1, 0, 0}, Quaternion::Identity(), {2, 0, 0}, {}};
     kit.client.Incoming([moving](platform::MultiplayerSink& s) { s.OnSync(12, moving); });
@@ -385,13 +386,7 @@ TEST(Network, FollowerTakesTheStreamedVelocityAndLandsExactlyOnTheRestState) {
 TEST(Network, FollowerAtTheOwnersRestIsFrozenUntilTheOwnerMovesItOrItBecomesMine) {
     NetKit kit;
     kit.client.master = false;  // scene views belong to the other peer
-    GameObject* ball = kit.scene().CreateObject("Ball");
-    auto* body = ball->AddComponent<RigidBody>();
-    ball->AddComponent<SphereCollider>();
-    body->SetConstraints(kFreezeRotationY);
-    auto* view = ball->AddComponent<NetworkView>();
-    view->viewId = 12;
-    view->observedBody = body;
+    auto [ball, body] = MakeSyncedBall(kit.scene(), kFreezeRotationY);
     kit.Run();
     constexpr uint32_t kFrozen = kFreezePositionX | kFreezePositionY | kFreezePositionZ | kFreezeRotation;
     platform::SyncState rest{{3, 0.5f, -1}, Quaternion::Identity(), {}, {}};

@@ -25,13 +25,9 @@ TEST_F(OnlineTable, EveryShotEndsWithTheSameTableOnBothPeers) {
     double worstDelay = 0;
     double totalDelay = 0;
     for (int shot = 1; shot <= 5 && a->gm()->gameStarted; ++shot) {
-        int shooter = OnTurn();
-        Device& d = DeviceOf(shooter);
-        ASSERT_TRUE(StepUntil([&] { return d.table()->allBallsAreStill && d.Mine()->hasTurn; }, 10.0f));
-        GameObject* target = FirstObjectBall(d.scene());
-        if (!target) break;
-        Vector3 aim = shot == 1 ? Vector3{10.0f, 0.5f, 0.0f} : target->transform.position();
-        Shoot(d, aim, shot == 1 ? 1.0f : 0.6f);
+        Player* p = AimNextShot(shot);
+        if (!p) break;
+        p->LaunchBall();
         ++shots;
         int frames = 0;
         int leaderFrame = -1;
@@ -56,7 +52,6 @@ TEST_F(OnlineTable, EveryShotEndsWithTheSameTableOnBothPeers) {
         worstDelay = std::max(worstDelay, delay);
         totalDelay += delay;
         // The shot is resolved and the turn handed over before the next one.
-        Player* p = d.Mine();
         ASSERT_TRUE(StepUntil([&] { return !p->launched || !a->gm()->gameStarted; }, 10.0f));
         StepSeconds(0.3f);
         if (!a->gm()->gameStarted) break;

@@ -96,14 +96,9 @@ TEST_F(OnlineTable, FollowerDistanceFromTheLeadersBallsWhileTheyMove) {
     std::vector<uint64_t> hashes;
     int shots = 0;
     for (int shot = 1; shot <= 5 && a->gm()->gameStarted; ++shot) {
-        Device& d = DeviceOf(OnTurn());
-        ASSERT_TRUE(StepUntil([&] { return d.table()->allBallsAreStill && d.Mine()->hasTurn; }, 10.0f));
-        GameObject* target = FirstObjectBall(d.scene());
-        if (!target) break;
-        Player* player = d.Mine();
-        d.launcher()->outline->transform.SetPosition(shot == 1 ? Vector3{10.0f, 0.5f, 0.0f}
-                                                               : target->transform.position());
-        player->launchSlider->SetValue(shot == 1 ? 1.0f : 0.6f);
+        bool byLeader = OnTurn() == 1;
+        Player* player = AimNextShot(shot);
+        if (!player) break;
         player->LaunchBall();
         ++shots;
         int frames = 0;
@@ -118,7 +113,7 @@ TEST_F(OnlineTable, FollowerDistanceFromTheLeadersBallsWhileTheyMove) {
         }
         ASSERT_EQ(b->log()->loggedShot, shots) << "the other table never came to rest after shot " << shots;
         EXPECT_EQ(a->log()->lastHash, b->log()->lastHash) << "shot " << shots;
-        std::printf("[ measure ] shot %d by %s rests with hash %016llx on the leader, %016llx on the other peer\n", shots, &d == a.get() ? "the leader" : "the other peer",
+        std::printf("[ measure ] shot %d by %s rests with hash %016llx on the leader, %016llx on the other peer\n", shots, byLeader ? "the leader" : "the other peer",
                     static_cast<unsigned long long>(a->log()->lastHash),
                     static_cast<unsigned long long>(b->log()->lastHash));
         hashes.push_back(a->log()->lastHash);

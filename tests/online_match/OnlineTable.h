@@ -120,6 +120,22 @@ protected:
 
     Device& DeviceOf(int playerId) { return playerId == 1 ? *a : *b; }
     int OnTurn() { return a->gm()->playerHasTurn; }
+    // Waits until the player on turn may shoot, then aims shot `shot` of the measures' sequence
+    // (a full-power break, then the first object ball at 0.6 power) and returns that player, who
+    // is yet to launch it. Null when no object ball is left, or (a failure) when the wait ran out.
+    Player* AimNextShot(int shot) {
+        Device& d = DeviceOf(OnTurn());
+        if (!StepUntil([&] { return d.table()->allBallsAreStill && d.Mine()->hasTurn; }, 10.0f)) {
+            ADD_FAILURE() << "the player on turn never got to play shot " << shot;
+            return nullptr;
+        }
+        GameObject* target = FirstObjectBall(d.scene());
+        if (!target) return nullptr;
+        Player* player = d.Mine();
+        d.launcher()->outline->transform.SetPosition(shot == 1 ? Vector3{10.0f, 0.5f, 0.0f} : target->transform.position());
+        player->launchSlider->SetValue(shot == 1 ? 1.0f : 0.6f);
+        return player;
+    }
 
     net::LoopbackServer server{FastServerSettings()};
     int roomsOpened = 0;

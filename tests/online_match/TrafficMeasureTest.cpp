@@ -67,14 +67,8 @@ TEST_F(OnlineTable, TrafficPerClientWhileBallsMoveAndWhileTheyRest) {
     Window resting[2];
     int shots = 0;
     for (int shot = 1; shot <= kShots && a->gm()->gameStarted; ++shot) {
-        Device& shooter = DeviceOf(OnTurn());
-        ASSERT_TRUE(StepUntil([&] { return shooter.table()->allBallsAreStill && shooter.Mine()->hasTurn; }, 10.0f));
-        GameObject* target = FirstObjectBall(shooter.scene());
-        if (!target) break;
-        Player* player = shooter.Mine();
-        shooter.launcher()->outline->transform.SetPosition(shot == 1 ? Vector3{10.0f, 0.5f, 0.0f}
-                                                                     : target->transform.position());
-        player->launchSlider->SetValue(shot == 1 ? 1.0f : 0.6f);
+        Player* player = AimNextShot(shot);
+        if (!player) break;
 
         net::TrafficCounters start[2] = {Counted(*a), Counted(*b)};
         player->LaunchBall();
