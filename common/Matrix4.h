@@ -10,6 +10,7 @@ struct Matrix4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     static Matrix4 Identity() { return {}; }
+    bool operator==(const Matrix4&) const = default;
     // Translation * rotation * scale.
     static Matrix4 TRS(Vector3 t, Quaternion r, Vector3 s) {
         Matrix4 out;

@@ -26,6 +26,7 @@ struct Material {
     TextureId texture = 0;
     float specular = 0.0f;  // 0 = matte cloth, 1 = polished ball
     bool unlit = false;
+    bool operator==(const Material&) const = default;
 };
 
 // Unit meshes: a sphere of diameter 1, a cube of side 1, a quad of side 1 in
@@ -42,6 +43,7 @@ struct MeshDraw {
     Matrix4 model;
     Material material;
     bool still = false;
+    bool operator==(const MeshDraw&) const = default;
 };
 
 // A textured world quad (x-z plane facing +y), drawn after meshes in sort
@@ -52,6 +54,7 @@ struct SpriteDraw {
     Color color = Color::White();
     int sortOrder = 0;
     bool still = false;
+    bool operator==(const SpriteDraw&) const = default;
 };
 
 // A ribbon through world points, facing the camera (+y), `width` world units wide.
@@ -59,6 +62,7 @@ struct LineDraw {
     std::vector<Vector3> points;
     float width = 0.1f;
     Color color = Color::White();
+    bool operator==(const LineDraw&) const = default;
 };
 
 struct Rect {
@@ -69,6 +73,7 @@ struct Rect {
     bool Contains(Vector2 p) const {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
     }
+    bool operator==(const Rect&) const = default;
 };
 
 enum class FillMethod { none, horizontal, vertical, radial360 };
@@ -96,6 +101,7 @@ struct UiDraw {
     bool bold = false;
     // scissor (scroll views); width 0 = none
     Rect clip;
+    bool operator==(const UiDraw&) const = default;
 };
 
 // Orthographic camera looking straight down -y; `halfHeight` world units
@@ -104,6 +110,7 @@ struct CameraDraw {
     Vector3 position = {0, 10, 0};
     float halfHeight = 5.0f;
     Color clearColor = Color::Hex(0x10161C);
+    bool operator==(const CameraDraw&) const = default;
 };
 
 struct DrawList {

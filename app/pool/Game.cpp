@@ -120,7 +120,9 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, int argc, char** 
             return fail(kExitNoWindow, "the game window cannot open: " + reason +
                                            "\n  (run with --headless to play without a window)");
         sdl::SdlWindow* window = p.window.get();
-        p.renderer = sdl::GlRenderer::Create([window] { return window->ScreenSize(); }, window->IsGles(), &reason);
+        auto renderer = sdl::GlRenderer::Create([window] { return window->ScreenSize(); }, window->IsGles(), &reason);
+        if (renderer) renderer->SetWindowKeepsPixels(window->KeepsPixels());
+        p.renderer = std::move(renderer);
         if (!p.renderer)
             return fail(kExitNoWindow, "the game cannot draw: " + reason +
                                            "\n  (run with --headless to play without a window)");

@@ -281,6 +281,8 @@ bool GlRenderer::Init(bool gles, Faces faces, std::string* error) {
     // but, done on this thread, fewer frames a second on a quiet machine; so
     // only when asked (POOL_STILL_UPSIDE_DOWN=1).
     const char* turn = std::getenv("POOL_STILL_UPSIDE_DOWN");
+    const char* parts = std::getenv("POOL_CHANGED_PARTS");
+    changedPartsOnly = !(parts && std::string_view(parts) == "0");
     stillUpsideDown = !gles && turn && std::string_view(turn) == "1";
     Log("renderer: " + device + ", " + std::to_string(samples) + " samples per pixel, " +
         (drawToWindow ? "straight into the window" : "through an offscreen target") +
@@ -320,9 +322,19 @@ GlRenderer::~GlRenderer() {
     stillTarget.Destroy();
 }
 
+void GlRenderer::SetWindowKeepsPixels(bool keeps) {
+    windowKeepsPixels = keeps;
+    windowShowsLayer = false;
+    if (keeps)
+        Log(std::string("renderer: the window keeps its pixels; ") +
+            (changedPartsOnly ? "a frame over the still layer is drawn again only where it changed"
+                              : "every frame is drawn whole (POOL_CHANGED_PARTS=0)"));
+}
+
 void GlRenderer::SetKeepsStillLayer(bool keep) {
     keepStill = keep;
     stillLayer.Forget();
+    windowShowsLayer = false;
 }
 
 platform::TextureId GlRenderer::CreateTexture(const platform::Image& image) {
@@ -372,6 +384,7 @@ void GlRenderer::DestroyTexture(platform::TextureId texture) {
     if (texture == 0 || texture == whiteTexture || texture == regularAtlas || texture == boldAtlas) return;
     // GL may hand the id to the next texture made: the kept layer would show that one.
     if (stillLayer.Shows(texture)) stillLayer.Forget();
+    windowShowsLayer = false;  // the window too may show it
     GLuint id = texture;
     glDeleteTextures(1, &id);
 }
@@ -470,13 +483,26 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     drawCalls = 0;
     opaqueMeshDraws = 0;
     Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+    frameCamera = list.camera;
+    frameScreen = size;
+    bool intoWindow = framebuffer == 0;
+    // What the window shows after this frame; set again below when it is the kept layer's.
+    bool windowHadLayer = windowShowsLayer && width == frameWidth && height == frameHeight;
+    if (intoWindow) windowShowsLayer = false;
+    if (intoWindow) pixelsDrawn = int64_t(width) * height, changedBoxes = 0;
     ViewProjection vp = CameraMatrix(list.camera, size.x / size.y);
     // Only without multisampling: GLES cannot blit into a multisampled target,
     // and a device that multisamples draws the table cheaply anyway.
     size_t firstUi = 0;  // UI draws before it went into the clear
     bool keepLayer = keepStill && samples == 0 && StillLayer::HasAny(list) && EnsureStillTarget(width, height);
     if (keepLayer) {
-        if (!stillLayer.Matches(list, width, height)) {
+        bool layerKept = stillLayer.Matches(list, width, height);
+        if (intoWindow && windowKeepsPixels && changedPartsOnly && windowHadLayer && layerKept && windowCopyChecked &&
+            DrawChangedParts(list, vp.m, size)) {
+            windowShowsLayer = true;
+            return true;
+        }
+        if (!layerKept) {
             ViewProjection still = vp;
             if (stillTarget.upsideDown) FlipVertically(still.m);
             BeginPass(stillTarget.fbo, width, height, &list.camera.clearColor);
@@ -519,6 +545,7 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
         }
         BeginPass(framebuffer, width, height, nullptr);
         DrawWorld(list, vp.m, Layer::moving);
+        if (intoWindow) windowShowsLayer = true;
     } else if (list.meshes.empty() && list.sprites.empty() && list.lines.empty()) {
         // Only UI (a menu): nothing tests depth, so none is cleared, and the
         // backdrop the UI opens with becomes the frame's clear (see StartUi).
@@ -537,6 +564,49 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     return true;
+}
+
+bool GlRenderer::DrawChangedParts(const platform::DrawList& list, const float* vp, Vector2 screen) {
+    // A few boxes: each one costs a copy and a pass over the draws that reach it.
+    constexpr size_t kMostBoxes = 8;
+    std::vector<PixelBox> boxes = ChangedArea::Between(
+        lastList, list, screen, [this](const platform::UiDraw& d) { return TextFootprint(d); }, kMostBoxes);
+    int64_t area = 0;
+    for (const PixelBox& box : boxes) area += box.Area();
+    if (area * 2 >= static_cast<int64_t>(screen.x * screen.y)) return false;
+    for (const PixelBox& box : boxes) {
+        glDisable(GL_SCISSOR_TEST);  // a blit is scissored too
+        stillTarget.CopyPartInto(0, box.x0, box.y0, box.x1, box.y1);
+        BeginPass(0, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
+        drawOnly = &box;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+        DrawWorld(list, vp, Layer::moving);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        DrawUi(list, screen, 0);
+        drawOnly = nullptr;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    pixelsDrawn = area;
+    changedBoxes = static_cast<int>(boxes.size());
+    return true;
+}
+
+PixelBox GlRenderer::TextFootprint(const platform::UiDraw& d) const {
+    if (d.text.empty() || d.fontSize <= 0) return {};
+    return TextFootprint(d, LayoutText(d.bold ? *bold : *regular, d));
+}
+
+PixelBox GlRenderer::TextFootprint(const platform::UiDraw& d, const TextBlock& block) const {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const GlyphQuad& q : block.quads) {
+        x0 = std::min(x0, q.left), x1 = std::max(x1, q.right);
+        y0 = std::min(y0, q.bottom), y1 = std::max(y1, q.top);
+    }
+    return ChangedArea::Around(x0, y0, x1, y1, frameScreen, d.clip);
 }
 
 // Meshes with depth, then sprites and (outside the still layer) lines over them, depth-tested.
@@ -564,7 +634,8 @@ void GlRenderer::DrawMeshes(const platform::DrawList& list, const float* vp, Lay
         else glEnable(GL_BLEND);
         for (const platform::MeshDraw& draw : list.meshes) {
             bool translucent = draw.material.color.a < 0.999f;
-            if (translucent != (pass == 1) || draw.material.color.a <= 0 || !InLayer(StillLayer::Kept(draw), layer))
+            if (translucent != (pass == 1) || draw.material.color.a <= 0 || !InLayer(StillLayer::Kept(draw), layer) ||
+                (drawOnly && Misses(ChangedArea::Of(draw, frameCamera, frameScreen))))
                 continue;
             float radius = 0;
             float rotation[9];
@@ -609,7 +680,9 @@ void GlRenderer::DrawSprites(const platform::DrawList& list, const float* vp, La
     if (list.sprites.empty()) return;
     std::vector<const platform::SpriteDraw*> order;
     for (const auto& s : list.sprites)
-        if (s.color.a > 0 && InLayer(StillLayer::Kept(s), layer)) order.push_back(&s);
+        if (s.color.a > 0 && InLayer(StillLayer::Kept(s), layer) &&
+            !(drawOnly && Misses(ChangedArea::Of(s, frameCamera, frameScreen))))
+            order.push_back(&s);
     if (order.empty()) return;
     std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->sortOrder < b->sortOrder; });
     glUseProgram(spriteProgram.id);
@@ -644,7 +717,9 @@ void GlRenderer::DrawLines(const platform::DrawList& list, const float* vp) {
         std::vector<Vector3> p;
         for (Vector3 q : line.points)
             if (p.empty() || Vector3::Distance(p.back(), q) > 1e-5f) p.push_back(q);
-        if (p.size() < 2 || line.width <= 0 || line.color.a <= 0) continue;
+        if (p.size() < 2 || line.width <= 0 || line.color.a <= 0 ||
+            (drawOnly && Misses(ChangedArea::Of(line, frameCamera, frameScreen))))
+            continue;
         strip.clear();
         float half = line.width / 2;
         auto normalOf = [](Vector3 a, Vector3 b) {
@@ -679,13 +754,23 @@ void GlRenderer::DrawLines(const platform::DrawList& list, const float* vp) {
 }
 
 void GlRenderer::ApplyClip(const platform::UiDraw& d) {
-    if (d.clip.width > 0 && d.clip.height > 0) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(static_cast<GLint>(std::floor(d.clip.x)), static_cast<GLint>(std::floor(d.clip.y)),
-                  static_cast<GLsizei>(std::ceil(d.clip.width)), static_cast<GLsizei>(std::ceil(d.clip.height)));
-    } else {
+    bool clipped = d.clip.width > 0 && d.clip.height > 0;
+    if (!clipped && !drawOnly) {
         glDisable(GL_SCISSOR_TEST);
+        return;
     }
+    PixelBox box;
+    if (clipped) {
+        box.x0 = static_cast<int>(std::floor(d.clip.x));
+        box.y0 = static_cast<int>(std::floor(d.clip.y));
+        box.x1 = box.x0 + static_cast<int>(std::ceil(d.clip.width));
+        box.y1 = box.y0 + static_cast<int>(std::ceil(d.clip.height));
+        if (drawOnly) box = box.Within(*drawOnly);
+    } else {
+        box = *drawOnly;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x0, box.y0, std::max(box.x1 - box.x0, 0), std::max(box.y1 - box.y0, 0));
 }
 
 // An opaque plain rectangle (a backdrop, a bar, a panel's inside) as a
@@ -699,6 +784,10 @@ void GlRenderer::ClearRectangle(const platform::Rect& r, const platform::Rect& c
         y0 = std::max(y0, static_cast<int>(std::floor(clip.y)));
         x1 = std::min(x1, static_cast<int>(std::floor(clip.x)) + static_cast<int>(std::ceil(clip.width)));
         y1 = std::min(y1, static_cast<int>(std::floor(clip.y)) + static_cast<int>(std::ceil(clip.height)));
+    }
+    if (drawOnly) {
+        x0 = std::max(x0, drawOnly->x0), y0 = std::max(y0, drawOnly->y0);
+        x1 = std::min(x1, drawOnly->x1), y1 = std::min(y1, drawOnly->y1);
     }
     if (x1 <= x0 || y1 <= y0) return;
     glEnable(GL_SCISSOR_TEST);
@@ -799,6 +888,7 @@ size_t GlRenderer::StartUi(const platform::DrawList& list, Vector2 screen, Color
 void GlRenderer::DrawUi(const platform::DrawList& list, Vector2 screen, size_t first) {
     for (size_t i = first; i < list.ui.size(); ++i) {
         const platform::UiDraw& d = list.ui[i];
+        if (d.kind == platform::UiDraw::Kind::quad && drawOnly && Misses(ChangedArea::Of(d, screen))) continue;
         ApplyClip(d);
         if (d.kind == platform::UiDraw::Kind::text) {
             DrawText(d, screen);
@@ -831,6 +921,7 @@ void GlRenderer::DrawText(const platform::UiDraw& d, Vector2 screen) {
     const Font& font = d.bold ? *bold : *regular;
     TextBlock block = LayoutText(font, d);
     if (block.quads.empty()) return;
+    if (drawOnly && Misses(TextFootprint(d, block))) return;
     std::vector<float> v;
     v.reserve(block.quads.size() * 24);
     for (const GlyphQuad& q : block.quads) {

@@ -17,6 +17,13 @@
 // memory copy (GlTarget): half the processor time a frame, but on this
 // thread, and fewer frames a second on a quiet machine.
 //
+// A window that keeps its pixels between frames (SetWindowKeepsPixels: a
+// browser canvas that preserves its drawing buffer) is drawn again only where
+// the frame differs from the last (ChangedArea): in each changed box the still
+// layer is copied back and the moving parts and the UI that reach the box are
+// drawn, scissored to it. When the changed boxes cover half the screen or
+// more, or the layer, the size or a texture changed, the whole frame is drawn.
+//
 // Opaque geometry is drawn without blending; translucent meshes, sprites,
 // lines and UI blend (premultiplied alpha). Flat-faced meshes (boxes, quads,
 // discs) are lit per vertex by a cheaper program; spheres per pixel, and a
@@ -33,10 +40,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "backends/sdl/ChangedArea.h"
 #include "backends/sdl/Font.h"
 #include "backends/sdl/GlApi.h"
 #include "backends/sdl/GlTarget.h"
 #include "backends/sdl/StillLayer.h"
+#include "backends/sdl/TextLayout.h"
 #include "platform/Renderer.h"
 
 namespace pool::sdl {
@@ -89,13 +98,21 @@ public:
     }
     bool StillLayerUpsideDown() const { return stillUpsideDown; }
     // Off, balls are drawn as tessellated spheres (to compare the two pictures).
-    void SetBallsAsQuads(bool quads) { ballsAsQuads = quads; }
+    void SetBallsAsQuads(bool quads) { ballsAsQuads = quads, windowShowsLayer = false; }
     // Off, a rounded quad is drawn whole by the rounded program (to compare
     // with its pieces: plain inside, rounded corners and edges).
-    void SetRoundedQuadsInPieces(bool pieces) { roundedInPieces = pieces; }
+    void SetRoundedQuadsInPieces(bool pieces) { roundedInPieces = pieces, windowShowsLayer = false; }
     // Off, a UI-only frame clears to the camera's colour and draws its backdrop
     // and the translucent band over it as quads (to compare with the clears).
-    void SetFoldsBackdropIntoClear(bool fold) { foldBackdrop = fold; }
+    void SetFoldsBackdropIntoClear(bool fold) { foldBackdrop = fold, windowShowsLayer = false; }
+    // The window's back buffer still holds the last frame when the next one
+    // starts (its platform says so): frames are then drawn again only where they changed.
+    // POOL_CHANGED_PARTS=0 draws every frame whole all the same, to compare.
+    void SetWindowKeepsPixels(bool keeps);
+    bool WindowKeepsPixels() const { return windowKeepsPixels; }
+    // Pixels the last frame drew into the window: all of them, or its changed boxes'.
+    int64_t PixelsDrawnLastFrame() const { return pixelsDrawn; }
+    int ChangedBoxesLastFrame() const { return changedBoxes; }
     // Times the still layer has been drawn into its target since creation.
     int StillLayerDrawsSoFar() const { return stillLayerDraws; }
     // Mesh draws of the last frame made with blending off.
@@ -118,6 +135,14 @@ private:
     bool EnsureStillTarget(int width, int height);
     // Binds `framebuffer`; clears colour (and depth when `depth`) when `clear` is given.
     void BeginPass(GLuint framebuffer, int width, int height, const Color* clear, bool depth = true);
+    // The window already shows `lastList` over the kept layer: draws only the
+    // changed boxes and returns true, or false when the whole frame is cheaper.
+    bool DrawChangedParts(const platform::DrawList& list, const float* viewProjection, Vector2 screen);
+    // While one changed box is drawn: true for a draw that cannot reach it.
+    bool Misses(const PixelBox& footprint) const { return !footprint.Overlaps(*drawOnly); }
+    // The box a text's glyphs cover (laid out here, or as `block` laid it out).
+    PixelBox TextFootprint(const platform::UiDraw& text) const;
+    PixelBox TextFootprint(const platform::UiDraw& text, const TextBlock& block) const;
     void DrawWorld(const platform::DrawList& list, const float* viewProjection, Layer layer);
     void DrawMeshes(const platform::DrawList& list, const float* viewProjection, Layer layer);
     void DrawSprites(const platform::DrawList& list, const float* viewProjection, Layer layer);
@@ -130,6 +155,8 @@ private:
         float x0, y0, x1, y1;  // the quad's own pixels, from its bottom-left corner
     };
     struct Program;
+    // Scissors to the draw's clip (and the changed box being drawn); an empty
+    // scissor when the two do not meet.
     void ApplyClip(const platform::UiDraw& d);
     void ClearRectangle(const platform::Rect& rect, const platform::Rect& clip, Color color);
     void SetUiUniforms(Program& ui, const platform::UiDraw& d, Vector2 screen);
@@ -175,6 +202,14 @@ private:
     bool roundedInPieces = true;
     bool foldBackdrop = true;
     int stillLayerDraws = 0;
+    bool windowKeepsPixels = false;
+    bool changedPartsOnly = true;
+    bool windowShowsLayer = false;  // the window holds lastList's picture, drawn over the kept layer
+    const PixelBox* drawOnly = nullptr;  // the changed box being drawn, if any
+    platform::CameraDraw frameCamera;
+    Vector2 frameScreen;
+    int64_t pixelsDrawn = 0;
+    int changedBoxes = 0;
     // Without an offscreen target: the last frame drawn into the window, to draw again for ReadPixels.
     platform::DrawList lastList;
     int frameWidth = 0, frameHeight = 0;

@@ -68,6 +68,17 @@ void GlTarget::CopyInto(GLuint framebuffer, bool withDepth) const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
+void GlTarget::CopyPartInto(GLuint framebuffer, int x0, int y0, int x1, int y1) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    if (upsideDown)
+        glBlitFramebuffer(x0, height - y1, x1, height - y0, x0, y1, x1, y0, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    else
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
 void FlipVertically(float m[16]) {
     for (int column = 0; column < 4; ++column) m[column * 4 + 1] = -m[column * 4 + 1];
 }

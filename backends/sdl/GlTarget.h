@@ -31,6 +31,9 @@ struct GlTarget {
     // Copies colour (and depth when `withDepth`) into `framebuffer` (0: the
     // window) at the same size, the right way up, and leaves `framebuffer` bound.
     void CopyInto(GLuint framebuffer, bool withDepth) const;
+    // Copies the pixels [x0, x1) x [y0, y1) (from the bottom-left), colour and
+    // depth, into the same place of `framebuffer`, and leaves it bound.
+    void CopyPartInto(GLuint framebuffer, int x0, int y0, int x1, int y1) const;
 };
 
 // Turns a column-major view-projection matrix so that it draws upside down

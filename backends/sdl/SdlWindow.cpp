@@ -4,6 +4,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstring>
 
@@ -13,6 +14,20 @@ EM_JS(void, pool_page_text_entry, (int active), {
     var field = document.getElementById('text-entry');
     if (!field) return;
     if (active) field.focus({preventScroll: true}); else field.blur();
+});
+// The canvas keeps its pixels from one frame to the next (its WebGL context
+// preserves the drawing buffer), so that the renderer draws again only what
+// changed; asked for on every context the page makes of it.
+EM_JS(void, pool_page_keep_canvas_pixels, (), {
+    var canvas = Module['canvas'];
+    if (!canvas || canvas.poolKeepsPixels) return;
+    var getContext = canvas.getContext.bind(canvas);
+    canvas.getContext = function(type, attributes) {
+        if (type === 'webgl2' || type === 'webgl')
+            attributes = Object.assign({}, attributes, {preserveDrawingBuffer: true});
+        return getContext(type, attributes);
+    };
+    canvas.poolKeepsPixels = true;
 });
 // clang-format on
 
@@ -72,6 +87,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     std::string reasons;
+#if defined(__EMSCRIPTEN__)
+    pool_page_keep_canvas_pixels();
+#endif
     for (bool gles : {options.gles, true}) {
         RequestContext(gles);
         w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -94,6 +112,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail("no GL context: " + reasons);
     }
+#if defined(__EMSCRIPTEN__)
+    EmscriptenWebGLContextAttributes attributes;
+    if (emscripten_webgl_get_context_attributes(emscripten_webgl_get_current_context(), &attributes) ==
+        EMSCRIPTEN_RESULT_SUCCESS)
+        w->keepsPixels = attributes.preserveDrawingBuffer;
+    Log(std::string("window: the canvas ") + (w->keepsPixels ? "keeps" : "does not keep") +
+        " its pixels between frames");
+#endif
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log(std::string("window: vsync not available: ") + SDL_GetError());
     int ww = 0, wh = 0, dw = 0, dh = 0;

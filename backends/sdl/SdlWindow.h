@@ -36,6 +36,10 @@ public:
     // Makes this window's GL context current again (after another window took it).
     void MakeCurrent();
     bool IsGles() const { return gles; }
+    // The back buffer still holds the last frame when the next one starts (a
+    // browser canvas that preserves its drawing buffer); never assumed of a
+    // desktop window, whose back buffer is undefined after a swap.
+    bool KeepsPixels() const { return keepsPixels; }
     SDL_Window* Handle() const { return window; }
     // Queues an SDL event as if the system had sent it (touch tests on Xvfb, which has no touch device).
     static void Inject(SDL_Event event);
@@ -45,6 +49,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool gles = false;
+    bool keepsPixels = false;
     SdlInputTranslator translator;
 };
 

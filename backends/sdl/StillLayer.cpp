@@ -5,29 +5,13 @@
 namespace pool::sdl {
 namespace {
 
-bool Same(const platform::Material& a, const platform::Material& b) {
-    return a.color == b.color && a.texture == b.texture && a.specular == b.specular && a.unlit == b.unlit;
-}
-
-bool Same(const platform::MeshDraw& a, const platform::MeshDraw& b) {
-    return a.mesh == b.mesh && a.model.m == b.model.m && Same(a.material, b.material);
-}
-
-bool Same(const platform::SpriteDraw& a, const platform::SpriteDraw& b) {
-    return a.model.m == b.model.m && a.texture == b.texture && a.color == b.color && a.sortOrder == b.sortOrder;
-}
-
-bool Same(const platform::CameraDraw& a, const platform::CameraDraw& b) {
-    return a.position == b.position && a.halfHeight == b.halfHeight && a.clearColor == b.clearColor;
-}
-
 // True when the kept draws of `all`, in order, are exactly `kept`.
 template <typename Draw>
 bool SameKept(const std::vector<Draw>& all, const std::vector<Draw>& kept) {
     size_t next = 0;
     for (const Draw& d : all) {
         if (!StillLayer::Kept(d)) continue;
-        if (next == kept.size() || !Same(d, kept[next])) return false;
+        if (next == kept.size() || d != kept[next]) return false;
         ++next;
     }
     return next == kept.size();
@@ -43,7 +27,7 @@ bool StillLayer::HasAny(const platform::DrawList& list) {
 }
 
 bool StillLayer::Matches(const platform::DrawList& list, int w, int h) const {
-    return valid && w == width && h == height && Same(list.camera, camera) &&
+    return valid && w == width && h == height && list.camera == camera &&
            SameKept(list.meshes, meshes) && SameKept(list.sprites, sprites);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -89,7 +90,8 @@ protected:
     }
     Vector2 Screen() const { return window->ScreenSize(); }
     // Renders `list` and reads the window's back buffer before the swap (what the player sees).
-    platform::Image DrawAndReadWindow(const platform::DrawList& list) {
+    // `swap` false leaves the back buffer as drawn (a window that keeps its pixels).
+    platform::Image DrawAndReadWindow(const platform::DrawList& list, bool swap = true) {
         renderer->Render(list);
         platform::Image image;
         image.width = static_cast<int>(Screen().x);
@@ -99,7 +101,7 @@ protected:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        window->SwapBuffers();
+        if (swap) window->SwapBuffers();
         image.rgba.resize(bottomUp.size());
         const size_t row = static_cast<size_t>(image.width) * 4;
         for (int y = 0; y < image.height; ++y)
@@ -114,6 +116,7 @@ protected:
         renderer->SetRoundedQuadsInPieces(true);
         renderer->SetFoldsBackdropIntoClear(true);
         renderer->SetStillLayerUpsideDown(false);
+        renderer->SetWindowKeepsPixels(false);
     }
 
     static inline SdlWindow* window = nullptr;
@@ -362,6 +365,57 @@ TEST_F(GlRendererTest, KeptStillLayerLooksLikeTheWholeFrameAndIsDrawnOnce) {
     EXPECT_EQ(renderer->StillLayerDrawsSoFar(), before + 1);
     EXPECT_NEAR(where.g, cloth.g, 30);
     EXPECT_NEAR(where.r, cloth.r, 30);
+}
+
+// A window that keeps its pixels is drawn again only where the frame
+// changed, and shows what the frame drawn whole shows: balls roll, one drops,
+// the HUD's text and a button change, the aim guide goes, and back again.
+TEST_F(GlRendererTest, WindowThatKeepsItsPixelsIsDrawnAgainOnlyWhereTheFrameChanged) {
+    if (renderer->MsaaSamples() > 0) GTEST_SKIP() << "the still layer is kept only without multisampling";
+    assets::Showcase showcase = assets::BuildShowcase(*library, Screen());
+    const platform::DrawList& table = showcase.list;
+    auto firstOf = [](platform::DrawList& list, platform::UiDraw::Kind kind) -> platform::UiDraw& {
+        return *std::find_if(list.ui.begin(), list.ui.end(), [&](const auto& d) { return d.kind == kind; });
+    };
+    const std::pair<const char*, std::function<void(platform::DrawList&)>> changes[] = {
+        {"nothing", [](platform::DrawList&) {}},
+        {"balls roll", [](platform::DrawList& l) {
+             for (auto& m : l.meshes)
+                 if (m.mesh == platform::MeshKind::sphere) m.model.m[12] -= 0.05f;
+         }},
+        {"a ball drops", [](platform::DrawList& l) {
+             auto ball = std::find_if(l.meshes.begin(), l.meshes.end(), [](const auto& m) { return m.mesh == platform::MeshKind::sphere; });
+             l.meshes.erase(ball);
+         }},
+        {"a name grows", [&](platform::DrawList& l) { firstOf(l, platform::UiDraw::Kind::text).text += " the Second"; }},
+        {"a button moves", [&](platform::DrawList& l) { firstOf(l, platform::UiDraw::Kind::quad).rect.x += 40; }},
+        {"the guide goes", [](platform::DrawList& l) { l.lines.clear(); }},
+    };
+    renderer->SetWindowKeepsPixels(true);
+    DrawAndReadWindow(table, false);
+    const int64_t screenPixels = static_cast<int64_t>(Screen().x * Screen().y);
+    for (const auto& [name, change] : changes) {
+        platform::DrawList changed = table;
+        change(changed);
+        for (const platform::DrawList* frame : {static_cast<const platform::DrawList*>(&changed), &table}) {
+            platform::Image shown = DrawAndReadWindow(*frame, false);
+            int64_t drawn = renderer->PixelsDrawnLastFrame();
+            platform::Image whole;
+            ASSERT_TRUE(renderer->ReadPixels(whole));  // the same frame drawn whole, off screen
+            Difference d = Compare(whole, shown);
+            EXPECT_LE(d.overTwo, 40u) << name;
+            EXPECT_LT(d.mean, 0.01) << name;
+            if (std::string(name) == "nothing") EXPECT_EQ(drawn, 0) << name;
+            else EXPECT_GT(drawn, 0) << name;
+            EXPECT_LT(drawn * 4, screenPixels) << name << ": " << renderer->ChangedBoxesLastFrame() << " boxes";
+        }
+    }
+    // A texture that goes may have its id taken by a new one: the next frame is drawn whole.
+    platform::Image image{2, 2, std::vector<uint8_t>(16, 255)};
+    renderer->DestroyTexture(renderer->CreateTexture(image));
+    DrawAndReadWindow(table, false);
+    EXPECT_EQ(renderer->PixelsDrawnLastFrame(), screenPixels);
+    window->SwapBuffers();
 }
 
 // Held upside down and blue first (desktop GL), the kept layer still gives
