@@ -324,7 +324,7 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::SetWindowKeepsPixels(bool keeps) {
     windowKeepsPixels = keeps;
-    windowShowsLayer = false;
+    windowHolds = WindowPicture::unknown;
     if (keeps)
         Log(std::string("renderer: the window keeps its pixels; ") +
             (changedPartsOnly ? "a frame over the still layer is drawn again only where it changed"
@@ -334,7 +334,7 @@ void GlRenderer::SetWindowKeepsPixels(bool keeps) {
 void GlRenderer::SetKeepsStillLayer(bool keep) {
     keepStill = keep;
     stillLayer.Forget();
-    windowShowsLayer = false;
+    windowHolds = WindowPicture::unknown;
 }
 
 platform::TextureId GlRenderer::CreateTexture(const platform::Image& image) {
@@ -384,7 +384,7 @@ void GlRenderer::DestroyTexture(platform::TextureId texture) {
     if (texture == 0 || texture == whiteTexture || texture == regularAtlas || texture == boldAtlas) return;
     // GL may hand the id to the next texture made: the kept layer would show that one.
     if (stillLayer.Shows(texture)) stillLayer.Forget();
-    windowShowsLayer = false;  // the window too may show it
+    windowHolds = WindowPicture::unknown;  // the window too may show it
     GLuint id = texture;
     glDeleteTextures(1, &id);
 }
@@ -487,8 +487,12 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     frameScreen = size;
     bool intoWindow = framebuffer == 0;
     // What the window shows after this frame; set again below when it is the kept layer's.
-    bool windowHadLayer = windowShowsLayer && width == frameWidth && height == frameHeight;
-    if (intoWindow) windowShowsLayer = false;
+    // Only a window that keeps its pixels, holding the last frame at this size and with this camera, may be built on.
+    WindowPicture held = intoWindow && windowKeepsPixels && changedPartsOnly && width == frameWidth &&
+                                 height == frameHeight && lastList.camera == list.camera
+                             ? windowHolds
+                             : WindowPicture::unknown;
+    if (intoWindow) windowHolds = WindowPicture::unknown;
     if (intoWindow) pixelsDrawn = int64_t(width) * height, changedBoxes = 0;
     ViewProjection vp = CameraMatrix(list.camera, size.x / size.y);
     // Only without multisampling: GLES cannot blit into a multisampled target,
@@ -497,9 +501,8 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     bool keepLayer = keepStill && samples == 0 && StillLayer::HasAny(list) && EnsureStillTarget(width, height);
     if (keepLayer) {
         bool layerKept = stillLayer.Matches(list, width, height);
-        if (intoWindow && windowKeepsPixels && changedPartsOnly && windowHadLayer && layerKept && windowCopyChecked &&
-            DrawChangedParts(list, vp.m, size)) {
-            windowShowsLayer = true;
+        if (held == WindowPicture::overLayer && layerKept && windowCopyChecked && DrawChangedParts(list, vp.m, size)) {
+            windowHolds = WindowPicture::overLayer;
             return true;
         }
         if (!layerKept) {
@@ -545,12 +548,14 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
         }
         BeginPass(framebuffer, width, height, nullptr);
         DrawWorld(list, vp.m, Layer::moving);
-        if (intoWindow) windowShowsLayer = true;
+        if (intoWindow) windowHolds = WindowPicture::overLayer;
     } else if (list.meshes.empty() && list.sprites.empty() && list.lines.empty()) {
         // Only UI (a menu): nothing tests depth, so none is cleared, and the
         // backdrop the UI opens with becomes the frame's clear (see StartUi).
         Color clear = list.camera.clearColor;
         firstUi = StartUi(list, size, clear);
+        if (intoWindow) windowHolds = WindowPicture::uiOnly;
+        if (held == WindowPicture::uiOnly && DrawChangedParts(list, vp.m, size, &clear, firstUi)) return true;
         BeginPass(framebuffer, width, height, &clear, false);
         if (firstUi == 2) ClearRectangle(list.ui[1].rect, list.ui[1].clip, BlendedOver(list.ui[1].color, clear));
     } else {
@@ -566,7 +571,8 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     return true;
 }
 
-bool GlRenderer::DrawChangedParts(const platform::DrawList& list, const float* vp, Vector2 screen) {
+bool GlRenderer::DrawChangedParts(const platform::DrawList& list, const float* vp, Vector2 screen,
+                                  const Color* uiClear, size_t firstUi) {
     // A few boxes: each one costs a copy and a pass over the draws that reach it.
     constexpr size_t kMostBoxes = 8;
     std::vector<PixelBox> boxes = ChangedArea::Between(
@@ -575,16 +581,24 @@ bool GlRenderer::DrawChangedParts(const platform::DrawList& list, const float* v
     for (const PixelBox& box : boxes) area += box.Area();
     if (area * 2 >= static_cast<int64_t>(screen.x * screen.y)) return false;
     for (const PixelBox& box : boxes) {
-        glDisable(GL_SCISSOR_TEST);  // a blit is scissored too
-        stillTarget.CopyPartInto(0, box.x0, box.y0, box.x1, box.y1);
-        BeginPass(0, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
         drawOnly = &box;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        DrawWorld(list, vp, Layer::moving);
+        if (uiClear) {
+            BeginPass(0, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
+            ClearRectangle({static_cast<float>(box.x0), static_cast<float>(box.y0), static_cast<float>(box.x1 - box.x0),
+                            static_cast<float>(box.y1 - box.y0)},
+                           {}, *uiClear);
+            if (firstUi == 2) ClearRectangle(list.ui[1].rect, list.ui[1].clip, BlendedOver(list.ui[1].color, *uiClear));
+        } else {
+            glDisable(GL_SCISSOR_TEST);  // a blit is scissored too
+            stillTarget.CopyPartInto(0, box.x0, box.y0, box.x1, box.y1);
+            BeginPass(0, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+            DrawWorld(list, vp, Layer::moving);
+        }
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
-        DrawUi(list, screen, 0);
+        DrawUi(list, screen, uiClear ? firstUi : 0);
         drawOnly = nullptr;
     }
     glDisable(GL_SCISSOR_TEST);

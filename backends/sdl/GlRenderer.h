@@ -98,13 +98,13 @@ public:
     }
     bool StillLayerUpsideDown() const { return stillUpsideDown; }
     // Off, balls are drawn as tessellated spheres (to compare the two pictures).
-    void SetBallsAsQuads(bool quads) { ballsAsQuads = quads, windowShowsLayer = false; }
+    void SetBallsAsQuads(bool quads) { ballsAsQuads = quads, windowHolds = WindowPicture::unknown; }
     // Off, a rounded quad is drawn whole by the rounded program (to compare
     // with its pieces: plain inside, rounded corners and edges).
-    void SetRoundedQuadsInPieces(bool pieces) { roundedInPieces = pieces, windowShowsLayer = false; }
+    void SetRoundedQuadsInPieces(bool pieces) { roundedInPieces = pieces, windowHolds = WindowPicture::unknown; }
     // Off, a UI-only frame clears to the camera's colour and draws its backdrop
     // and the translucent band over it as quads (to compare with the clears).
-    void SetFoldsBackdropIntoClear(bool fold) { foldBackdrop = fold, windowShowsLayer = false; }
+    void SetFoldsBackdropIntoClear(bool fold) { foldBackdrop = fold, windowHolds = WindowPicture::unknown; }
     // The window's back buffer still holds the last frame when the next one
     // starts (its platform says so): frames are then drawn again only where they changed.
     // POOL_CHANGED_PARTS=0 draws every frame whole all the same, to compare.
@@ -135,9 +135,12 @@ private:
     bool EnsureStillTarget(int width, int height);
     // Binds `framebuffer`; clears colour (and depth when `depth`) when `clear` is given.
     void BeginPass(GLuint framebuffer, int width, int height, const Color* clear, bool depth = true);
-    // The window already shows `lastList` over the kept layer: draws only the
-    // changed boxes and returns true, or false when the whole frame is cheaper.
-    bool DrawChangedParts(const platform::DrawList& list, const float* viewProjection, Vector2 screen);
+    // The window already shows `lastList`: draws only the changed boxes and
+    // returns true, or false when the whole frame is cheaper. Each box starts
+    // from the kept layer's pixels, or for a UI-only frame (`uiClear`) from
+    // its clear and the UI draws before `firstUi` that went into it.
+    bool DrawChangedParts(const platform::DrawList& list, const float* viewProjection, Vector2 screen,
+                          const Color* uiClear = nullptr, size_t firstUi = 0);
     // While one changed box is drawn: true for a draw that cannot reach it.
     bool Misses(const PixelBox& footprint) const { return !footprint.Overlaps(*drawOnly); }
     // The box a text's glyphs cover (laid out here, or as `block` laid it out).
@@ -204,7 +207,10 @@ private:
     int stillLayerDraws = 0;
     bool windowKeepsPixels = false;
     bool changedPartsOnly = true;
-    bool windowShowsLayer = false;  // the window holds lastList's picture, drawn over the kept layer
+    // What the window holds: lastList's picture drawn over the kept layer, or
+    // over the clear (UI only), or nothing a frame may build on.
+    enum class WindowPicture { unknown, overLayer, uiOnly };
+    WindowPicture windowHolds = WindowPicture::unknown;
     const PixelBox* drawOnly = nullptr;  // the changed box being drawn, if any
     platform::CameraDraw frameCamera;
     Vector2 frameScreen;

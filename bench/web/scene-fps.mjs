@@ -2,19 +2,28 @@
 // headless Chromium with its software rasteriser (SwiftShader), as the native
 // bench/sdl/scene-fps.sh does under Xvfb. For each scene named on the command
 // line it opens the page at ?scene=NAME, lets it settle, and reads the game's
-// own frame counter twice, SECONDS apart. Two rates per scene: paced by the
-// browser's animation frame (what a player's page draws, at most the display's
-// 60), and unpaced (Chromium's frame-rate limit off), which shows the headroom.
+// own frame counter twice, SECONDS apart. "AI:break" is the computer table
+// just after the player's break, while the balls roll. Two rates per scene:
+// paced by the browser's animation frame (what a player's page draws, at most
+// the display's 60), and unpaced (Chromium's frame-rate limit off), which shows
+// the headroom of a frame that draws anything. Beside each rate, the processor
+// time of all of Chromium's processes a frame (SwiftShader's threads spin, so
+// it counts more than the work; it is the steadier figure under load).
 // Prints one line per scene and pacing; asserts nothing.
-//   scripts/build-web.sh && node bench/web/scene-fps.mjs AI Main
+//   scripts/build-web.sh && node bench/web/scene-fps.mjs AI AI:break Main
 // Environment as tests/web/harness.mjs (POOL_WEB_DIR, POOL_WEB_CHROMIUM);
-// POOL_FPS_SECONDS (default 5).
+// POOL_FPS_SECONDS (default 5); POOL_FPS_GAME_ENV, the game's environment
+// (NAME=VALUE,...: POOL_CHANGED_PARTS=0 draws every frame whole, to compare).
+import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { GamePage, run, servePage } from '../../tests/web/harness.mjs';
+import { shoot } from '../../tests/web/computer_match.mjs';
 
 const seconds = Number(process.env.POOL_FPS_SECONDS || 5);
-const scenes = process.argv.slice(2).length ? process.argv.slice(2) : ['AI', 'Main'];
+const scenes = process.argv.slice(2).length ? process.argv.slice(2) : ['AI', 'AI:break', 'Main'];
+const gameEnvironment = Object.fromEntries((process.env.POOL_FPS_GAME_ENV || '').split(',').filter(Boolean)
+                                           .map((pair) => pair.split('=')));
 
 async function launch(unpaced) {
   const require = createRequire(path.join(process.env.POOL_WEB_NODE_MODULES, 'x.js'));
@@ -22,6 +31,21 @@ async function launch(unpaced) {
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'];
   if (unpaced) args.push('--disable-frame-rate-limit', '--disable-gpu-vsync');
   return chromium.launch({ executablePath: process.env.POOL_WEB_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+}
+
+// Milliseconds of processor time all Chromium processes have used so far.
+function chromiumMilliseconds() {
+  let ticks = 0;
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chromium')) continue;
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);  // utime and stime
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return ticks * 10;  // 100 ticks a second
 }
 
 // The game's own frame count; a build without that probe counts the page's
@@ -40,22 +64,26 @@ run(async () => {
   const base = await servePage();
   for (const unpaced of [false, true]) {
     const browser = await launch(unpaced);
-    for (const scene of scenes) {
+    for (const name of scenes) {
+      const [scene, moment] = name.split(':');
       const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+      await context.addInitScript((environment) => { window.poolTestEnvironment = environment; }, gameEnvironment);
       const game = await GamePage.open(context, base, `?seed=7&scene=${encodeURIComponent(scene)}`, 'fps-' + scene);
       await game.waitScene(scene, 30000);
       await frames(game);
       await game.page.waitForTimeout(1500);  // past the scene's first frames and its assets
-      const f0 = await frames(game), t0 = await game.page.evaluate(() => performance.now());
+      if (moment === 'break') await shoot(game);
+      const c0 = chromiumMilliseconds(), f0 = await frames(game), t0 = await game.page.evaluate(() => performance.now());
       await game.page.waitForTimeout(seconds * 1000);
-      const f1 = await frames(game), t1 = await game.page.evaluate(() => performance.now());
+      const c1 = chromiumMilliseconds(), f1 = await frames(game), t1 = await game.page.evaluate(() => performance.now());
       const size = await game.page.evaluate(() => `${Module.canvas.width}x${Module.canvas.height}`);
       const renderer = await game.page.evaluate(() => {
         const gl = document.createElement('canvas').getContext('webgl2');
         const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
         return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown renderer';
       });
-      console.log(`${scene}: ${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(1)} frames/s ` +
+      console.log(`${name}: ${((f1 - f0) / ((t1 - t0) / 1000)).toFixed(1)} frames/s, ` +
+                  `${((c1 - c0) / Math.max(f1 - f0, 1)).toFixed(1)} ms of processor time a frame, ` +
                   `${unpaced ? 'unpaced' : 'paced by the animation frame'} (${size}, ${renderer})`);
       await context.close();
     }

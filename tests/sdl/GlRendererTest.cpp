@@ -368,46 +368,66 @@ TEST_F(GlRendererTest, KeptStillLayerLooksLikeTheWholeFrameAndIsDrawnOnce) {
 }
 
 // A window that keeps its pixels is drawn again only where the frame
-// changed, and shows what the frame drawn whole shows: balls roll, one drops,
-// the HUD's text and a button change, the aim guide goes, and back again.
+// changed, and shows what the frame drawn whole shows: on the table balls
+// roll, one drops and the aim guide goes; on the table and on a menu (UI
+// only, over a backdrop and a band) a name grows and a button moves; and back.
 TEST_F(GlRendererTest, WindowThatKeepsItsPixelsIsDrawnAgainOnlyWhereTheFrameChanged) {
     if (renderer->MsaaSamples() > 0) GTEST_SKIP() << "the still layer is kept only without multisampling";
     assets::Showcase showcase = assets::BuildShowcase(*library, Screen());
     const platform::DrawList& table = showcase.list;
+    platform::DrawList menu;
+    menu.camera = table.camera;
+    menu.ui.resize(2);
+    menu.ui[0].rect = {0, 0, Screen().x, Screen().y};
+    menu.ui[0].color = Color::Hex(0x0A1724);
+    menu.ui[1].rect = {0, Screen().y / 3, Screen().x, Screen().y / 3};
+    menu.ui[1].color = Color{0, 0, 0, 0.3f};
+    menu.ui.insert(menu.ui.end(), table.ui.begin(), table.ui.end());
+
     auto firstOf = [](platform::DrawList& list, platform::UiDraw::Kind kind) -> platform::UiDraw& {
-        return *std::find_if(list.ui.begin(), list.ui.end(), [&](const auto& d) { return d.kind == kind; });
+        return *std::find_if(list.ui.begin() + 2, list.ui.end(), [&](const auto& d) { return d.kind == kind; });
     };
-    const std::pair<const char*, std::function<void(platform::DrawList&)>> changes[] = {
-        {"nothing", [](platform::DrawList&) {}},
-        {"balls roll", [](platform::DrawList& l) {
+    struct Change {
+        const char* name;
+        bool onMenu;
+        std::function<void(platform::DrawList&)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", true, [](platform::DrawList&) {}},
+        {"balls roll", false, [](platform::DrawList& l) {
              for (auto& m : l.meshes)
                  if (m.mesh == platform::MeshKind::sphere) m.model.m[12] -= 0.05f;
          }},
-        {"a ball drops", [](platform::DrawList& l) {
-             auto ball = std::find_if(l.meshes.begin(), l.meshes.end(), [](const auto& m) { return m.mesh == platform::MeshKind::sphere; });
-             l.meshes.erase(ball);
+        {"a ball drops", false, [](platform::DrawList& l) {
+             l.meshes.erase(std::find_if(l.meshes.begin(), l.meshes.end(),
+                                         [](const auto& m) { return m.mesh == platform::MeshKind::sphere; }));
          }},
-        {"a name grows", [&](platform::DrawList& l) { firstOf(l, platform::UiDraw::Kind::text).text += " the Second"; }},
-        {"a button moves", [&](platform::DrawList& l) { firstOf(l, platform::UiDraw::Kind::quad).rect.x += 40; }},
-        {"the guide goes", [](platform::DrawList& l) { l.lines.clear(); }},
+        {"the guide goes", false, [](platform::DrawList& l) { l.lines.clear(); }},
+        {"a name grows", true, [&](platform::DrawList& l) { firstOf(l, platform::UiDraw::Kind::text).text += " the Second"; }},
+        {"a button moves", true, [&](platform::DrawList& l) { firstOf(l, platform::UiDraw::Kind::quad).rect.x += 40; }},
     };
     renderer->SetWindowKeepsPixels(true);
-    DrawAndReadWindow(table, false);
     const int64_t screenPixels = static_cast<int64_t>(Screen().x * Screen().y);
-    for (const auto& [name, change] : changes) {
-        platform::DrawList changed = table;
-        change(changed);
-        for (const platform::DrawList* frame : {static_cast<const platform::DrawList*>(&changed), &table}) {
-            platform::Image shown = DrawAndReadWindow(*frame, false);
-            int64_t drawn = renderer->PixelsDrawnLastFrame();
-            platform::Image whole;
-            ASSERT_TRUE(renderer->ReadPixels(whole));  // the same frame drawn whole, off screen
-            Difference d = Compare(whole, shown);
-            EXPECT_LE(d.overTwo, 40u) << name;
-            EXPECT_LT(d.mean, 0.01) << name;
-            if (std::string(name) == "nothing") EXPECT_EQ(drawn, 0) << name;
-            else EXPECT_GT(drawn, 0) << name;
-            EXPECT_LT(drawn * 4, screenPixels) << name << ": " << renderer->ChangedBoxesLastFrame() << " boxes";
+    for (const platform::DrawList* scene : {&table, static_cast<const platform::DrawList*>(&menu)}) {
+        const char* where = scene == &table ? "table" : "menu";
+        DrawAndReadWindow(*scene, false);
+        for (const Change& change : changes) {
+            if (scene == &menu && !change.onMenu) continue;
+            platform::DrawList changed = *scene;
+            change.apply(changed);
+            for (const platform::DrawList* frame : {static_cast<const platform::DrawList*>(&changed), scene}) {
+                platform::Image shown = DrawAndReadWindow(*frame, false);
+                int64_t drawn = renderer->PixelsDrawnLastFrame();
+                platform::Image whole;
+                ASSERT_TRUE(renderer->ReadPixels(whole));  // the same frame drawn whole, off screen
+                Difference d = Compare(whole, shown);
+                EXPECT_LE(d.overTwo, 40u) << where << ", " << change.name;
+                EXPECT_LT(d.mean, 0.01) << where << ", " << change.name;
+                if (std::string(change.name) == "nothing") EXPECT_EQ(drawn, 0) << where;
+                else EXPECT_GT(drawn, 0) << where << ", " << change.name;
+                EXPECT_LT(drawn * 4, screenPixels) << where << ", " << change.name << ": "
+                                                   << renderer->ChangedBoxesLastFrame() << " boxes";
+            }
         }
     }
     // A texture that goes may have its id taken by a new one: the next frame is drawn whole.
