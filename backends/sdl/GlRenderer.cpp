@@ -320,15 +320,15 @@ GlRenderer::~GlRenderer() {
     target.Destroy();
     resolved.Destroy();
     stillTarget.Destroy();
+    frameTarget.Destroy();
 }
 
 void GlRenderer::SetWindowKeepsPixels(bool keeps) {
     windowKeepsPixels = keeps;
     windowHolds = WindowPicture::unknown;
     if (keeps)
-        Log(std::string("renderer: the window keeps its pixels; ") +
-            (changedPartsOnly ? "a frame over the still layer is drawn again only where it changed"
-                              : "every frame is drawn whole (POOL_CHANGED_PARTS=0)"));
+        Log(std::string("renderer: the window keeps its pixels; frames are drawn into it ") +
+            (changedPartsOnly ? "again only where they changed" : "whole (POOL_CHANGED_PARTS=0)"));
 }
 
 void GlRenderer::SetKeepsStillLayer(bool keep) {
@@ -432,6 +432,21 @@ void GlRenderer::Render(const platform::DrawList& list) {
     Vector2 size = drawableSize();
     int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
     if (width <= 0 || height <= 0) return;
+    // A window that does not keep its pixels gets a copy of the renderer's own
+    // frame, which does, drawn again only where it changed.
+    bool ownFrame = drawToWindow && !windowKeepsPixels && keepStill && changedPartsOnly;
+    if (ownFrame) {
+        if (frameTarget.Ensure(width, height, 0, depthFormat)) {
+            DrawFrame(list, frameTarget.fbo, width, height);
+            frameTarget.CopyInto(0, false);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            lastList = list;
+            frameWidth = width;
+            frameHeight = height;
+            hasFrame = true;
+            return;
+        }
+    }
     if (drawToWindow && DrawFrame(list, 0, width, height)) {
         lastList = list;
         frameWidth = width;
@@ -485,10 +500,13 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     Vector2 size{static_cast<float>(width), static_cast<float>(height)};
     frameCamera = list.camera;
     frameScreen = size;
-    bool intoWindow = framebuffer == 0;
-    // What the window shows after this frame; set again below when it is the kept layer's.
+    // The frame the window shows: drawn into the window, or into the
+    // renderer's own frame that the window gets a copy of.
+    bool ownFrame = framebuffer != 0 && framebuffer == frameTarget.fbo;
+    bool intoWindow = framebuffer == 0 || ownFrame;
+    bool keeps = windowKeepsPixels || ownFrame;
     // Only a window that keeps its pixels, holding the last frame at this size and with this camera, may be built on.
-    WindowPicture held = intoWindow && windowKeepsPixels && changedPartsOnly && width == frameWidth &&
+    WindowPicture held = intoWindow && keeps && changedPartsOnly && width == frameWidth &&
                                  height == frameHeight && lastList.camera == list.camera
                              ? windowHolds
                              : WindowPicture::unknown;
@@ -501,7 +519,7 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     bool keepLayer = keepStill && samples == 0 && StillLayer::HasAny(list) && EnsureStillTarget(width, height);
     if (keepLayer) {
         bool layerKept = stillLayer.Matches(list, width, height);
-        if (held == WindowPicture::overLayer && layerKept && windowCopyChecked && DrawChangedParts(list, vp.m, size)) {
+        if (held == WindowPicture::overLayer && layerKept && (windowCopyChecked || framebuffer != 0) && DrawChangedParts(framebuffer, list, vp.m, size)) {
             windowHolds = WindowPicture::overLayer;
             return true;
         }
@@ -555,7 +573,7 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
         Color clear = list.camera.clearColor;
         firstUi = StartUi(list, size, clear);
         if (intoWindow) windowHolds = WindowPicture::uiOnly;
-        if (held == WindowPicture::uiOnly && DrawChangedParts(list, vp.m, size, &clear, firstUi)) return true;
+        if (held == WindowPicture::uiOnly && DrawChangedParts(framebuffer, list, vp.m, size, &clear, firstUi)) return true;
         BeginPass(framebuffer, width, height, &clear, false);
         if (firstUi == 2) ClearRectangle(list.ui[1].rect, list.ui[1].clip, BlendedOver(list.ui[1].color, clear));
     } else {
@@ -571,7 +589,7 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
     return true;
 }
 
-bool GlRenderer::DrawChangedParts(const platform::DrawList& list, const float* vp, Vector2 screen,
+bool GlRenderer::DrawChangedParts(GLuint framebuffer, const platform::DrawList& list, const float* vp, Vector2 screen,
                                   const Color* uiClear, size_t firstUi) {
     // A few boxes: each one costs a copy and a pass over the draws that reach it.
     constexpr size_t kMostBoxes = 8;
@@ -583,15 +601,15 @@ bool GlRenderer::DrawChangedParts(const platform::DrawList& list, const float* v
     for (const PixelBox& box : boxes) {
         drawOnly = &box;
         if (uiClear) {
-            BeginPass(0, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
+            BeginPass(framebuffer, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
             ClearRectangle({static_cast<float>(box.x0), static_cast<float>(box.y0), static_cast<float>(box.x1 - box.x0),
                             static_cast<float>(box.y1 - box.y0)},
                            {}, *uiClear);
             if (firstUi == 2) ClearRectangle(list.ui[1].rect, list.ui[1].clip, BlendedOver(list.ui[1].color, *uiClear));
         } else {
             glDisable(GL_SCISSOR_TEST);  // a blit is scissored too
-            stillTarget.CopyPartInto(0, box.x0, box.y0, box.x1, box.y1);
-            BeginPass(0, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
+            stillTarget.CopyPartInto(framebuffer, box.x0, box.y0, box.x1, box.y1);
+            BeginPass(framebuffer, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
             glEnable(GL_SCISSOR_TEST);
             glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
             DrawWorld(list, vp, Layer::moving);

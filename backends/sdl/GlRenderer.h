@@ -17,12 +17,16 @@
 // memory copy (GlTarget): half the processor time a frame, but on this
 // thread, and fewer frames a second on a quiet machine.
 //
-// A window that keeps its pixels between frames (SetWindowKeepsPixels: a
-// browser canvas that preserves its drawing buffer) is drawn again only where
-// the frame differs from the last (ChangedArea): in each changed box the still
-// layer is copied back and the moving parts and the UI that reach the box are
-// drawn, scissored to it. When the changed boxes cover half the screen or
-// more, or the layer, the size or a texture changed, the whole frame is drawn.
+// A frame is drawn again only where it differs from the last (ChangedArea):
+// in each changed box the still layer is copied back (a menu: its clear) and
+// the moving parts and the UI that reach the box are drawn, scissored to it.
+// It is drawn straight into a window that keeps its pixels between frames
+// (SetWindowKeepsPixels: a browser canvas that preserves its drawing buffer);
+// any other window, whose back buffer is undefined after a swap, is given a
+// copy (colour only) of the renderer's own kept frame. When the changed boxes
+// cover half the screen or more, or the layer, the size or a texture changed,
+// the whole frame is drawn. POOL_CHANGED_PARTS=0 draws every frame whole,
+// straight into the window.
 //
 // Opaque geometry is drawn without blending; translucent meshes, sprites,
 // lines and UI blend (premultiplied alpha). Flat-faced meshes (boxes, quads,
@@ -106,11 +110,12 @@ public:
     // and the translucent band over it as quads (to compare with the clears).
     void SetFoldsBackdropIntoClear(bool fold) { foldBackdrop = fold, windowHolds = WindowPicture::unknown; }
     // The window's back buffer still holds the last frame when the next one
-    // starts (its platform says so): frames are then drawn again only where they changed.
-    // POOL_CHANGED_PARTS=0 draws every frame whole all the same, to compare.
+    // starts (its platform says so): frames are then drawn straight into it,
+    // again only where they changed, rather than into the kept frame.
     void SetWindowKeepsPixels(bool keeps);
     bool WindowKeepsPixels() const { return windowKeepsPixels; }
-    // Pixels the last frame drew into the window: all of them, or its changed boxes'.
+    // Pixels the last frame drew (into the window or the kept frame): all of
+    // them, or its changed boxes'; the kept frame's copy into the window aside.
     int64_t PixelsDrawnLastFrame() const { return pixelsDrawn; }
     int ChangedBoxesLastFrame() const { return changedBoxes; }
     // Times the still layer has been drawn into its target since creation.
@@ -139,7 +144,7 @@ private:
     // returns true, or false when the whole frame is cheaper. Each box starts
     // from the kept layer's pixels, or for a UI-only frame (`uiClear`) from
     // its clear and the UI draws before `firstUi` that went into it.
-    bool DrawChangedParts(const platform::DrawList& list, const float* viewProjection, Vector2 screen,
+    bool DrawChangedParts(GLuint framebuffer, const platform::DrawList& list, const float* viewProjection, Vector2 screen,
                           const Color* uiClear = nullptr, size_t firstUi = 0);
     // While one changed box is drawn: true for a draw that cannot reach it.
     bool Misses(const PixelBox& footprint) const { return !footprint.Overlaps(*drawOnly); }
@@ -188,8 +193,9 @@ private:
     // plain, rounded corners, rounded and filled, plain without a texture
     Program uiProgram, roundedUiProgram, filledUiProgram, untexturedUiProgram;
     // The frame's own target (multisampled, or plain for ReadPixels), its
-    // resolved copy, and the kept still layer; all with the window's depth format.
-    GlTarget target, resolved, stillTarget;
+    // resolved copy, the kept still layer, and the kept frame a window that
+    // does not keep its pixels is given a copy of; all with the window's depth format.
+    GlTarget target, resolved, stillTarget, frameTarget;
     StillLayer stillLayer;
     GLenum depthFormat = GL_DEPTH_COMPONENT24;
     int samples = 0;

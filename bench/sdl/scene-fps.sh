@@ -7,7 +7,8 @@
 # llvmpipe's included, from the same pairs), which load disturbs far less.
 # Run it under Xvfb:
 #   xvfb-run -a -s '-screen 0 1280x720x24' bench/sdl/scene-fps.sh build/app/pool/pool AI Main
-# Each scene prints one line:
+# "AI:break" is the computer table from its break on (break.txt), the balls
+# rolling through the timed frames. Each scene prints one line:
 #   "<scene>: <fps> frames/s (<low>-<high>), <ms> ms of CPU a frame (<renderer>)".
 # POOL_FPS_FEW (60), POOL_FPS_MANY (600), POOL_FPS_RUNS (3); the game's own
 # settings pass through (POOL_STILL_LAYER=0, POOL_MSAA_SAMPLES=4).
@@ -20,9 +21,18 @@ runs=${POOL_FPS_RUNS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+here=$(cd "$(dirname "$0")" && pwd)
 run() {  # scene frames -> "wall-seconds cpu-seconds"
     rm -rf "$work/profile"
-    /usr/bin/time -o "$work/time" -f '%e %U %S' "$game" --scene "$1" --size 1280x720 --frames "$2" \
+    scene=${1%%:*}
+    script=""
+    case $1 in *:break)
+        # The break, then the frames asked for (the game ends when its script does).
+        { cat "$here/break.txt"; echo "wait $2 frames"; } >"$work/break.txt"
+        script="--script $work/break.txt" ;;
+    esac
+    # shellcheck disable=SC2086
+    /usr/bin/time -o "$work/time" -f '%e %U %S' "$game" --scene "$scene" --size 1280x720 --frames "$2" $script \
         --profile "$work/profile" --screenshot "$work/shot.png" >"$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
     awk '{ print $1, $2 + $3 }' "$work/time"
 }

@@ -367,8 +367,9 @@ TEST_F(GlRendererTest, KeptStillLayerLooksLikeTheWholeFrameAndIsDrawnOnce) {
     EXPECT_NEAR(where.r, cloth.r, 30);
 }
 
-// A window that keeps its pixels is drawn again only where the frame
-// changed, and shows what the frame drawn whole shows: on the table balls
+// A frame is drawn again only where it changed, into a window that keeps its
+// pixels or into the renderer's own kept frame, and the window shows what the
+// frame drawn whole shows: on the table balls
 // roll, one drops and the aim guide goes; on the table and on a menu (UI
 // only, over a backdrop and a band) a name grows and a button moves; and back.
 TEST_F(GlRendererTest, WindowThatKeepsItsPixelsIsDrawnAgainOnlyWhereTheFrameChanged) {
@@ -406,36 +407,39 @@ TEST_F(GlRendererTest, WindowThatKeepsItsPixelsIsDrawnAgainOnlyWhereTheFrameChan
         {"a name grows", true, [&](platform::DrawList& l) { firstOf(l, platform::UiDraw::Kind::text).text += " the Second"; }},
         {"a button moves", true, [&](platform::DrawList& l) { firstOf(l, platform::UiDraw::Kind::quad).rect.x += 40; }},
     };
-    renderer->SetWindowKeepsPixels(true);
     const int64_t screenPixels = static_cast<int64_t>(Screen().x * Screen().y);
-    for (const platform::DrawList* scene : {&table, static_cast<const platform::DrawList*>(&menu)}) {
-        const char* where = scene == &table ? "table" : "menu";
-        DrawAndReadWindow(*scene, false);
-        for (const Change& change : changes) {
-            if (scene == &menu && !change.onMenu) continue;
-            platform::DrawList changed = *scene;
-            change.apply(changed);
-            for (const platform::DrawList* frame : {static_cast<const platform::DrawList*>(&changed), scene}) {
-                platform::Image shown = DrawAndReadWindow(*frame, false);
-                int64_t drawn = renderer->PixelsDrawnLastFrame();
-                platform::Image whole;
-                ASSERT_TRUE(renderer->ReadPixels(whole));  // the same frame drawn whole, off screen
-                Difference d = Compare(whole, shown);
-                EXPECT_LE(d.overTwo, 40u) << where << ", " << change.name;
-                EXPECT_LT(d.mean, 0.01) << where << ", " << change.name;
-                if (std::string(change.name) == "nothing") EXPECT_EQ(drawn, 0) << where;
-                else EXPECT_GT(drawn, 0) << where << ", " << change.name;
-                EXPECT_LT(drawn * 4, screenPixels) << where << ", " << change.name << ": "
-                                                   << renderer->ChangedBoxesLastFrame() << " boxes";
+    // Straight into a window that keeps its pixels (never swapped here), and
+    // into the renderer's own kept frame, copied into a window that does not.
+    for (bool keeps : {true, false}) {
+        renderer->SetWindowKeepsPixels(keeps);
+        for (const platform::DrawList* scene : {&table, static_cast<const platform::DrawList*>(&menu)}) {
+            std::string where = std::string(scene == &table ? "table" : "menu") + (keeps ? ", kept window" : ", kept frame");
+            DrawAndReadWindow(*scene, !keeps);
+            for (const Change& change : changes) {
+                if (scene == &menu && !change.onMenu) continue;
+                platform::DrawList changed = *scene;
+                change.apply(changed);
+                for (const platform::DrawList* frame : {static_cast<const platform::DrawList*>(&changed), scene}) {
+                    platform::Image shown = DrawAndReadWindow(*frame, !keeps);
+                    int64_t drawn = renderer->PixelsDrawnLastFrame();
+                    platform::Image whole;
+                    ASSERT_TRUE(renderer->ReadPixels(whole));  // the same frame drawn whole, off screen
+                    Difference d = Compare(whole, shown);
+                    EXPECT_LE(d.overTwo, 40u) << where << ", " << change.name;
+                    EXPECT_LT(d.mean, 0.01) << where << ", " << change.name;
+                    if (std::string(change.name) == "nothing") EXPECT_EQ(drawn, 0) << where;
+                    else EXPECT_GT(drawn, 0) << where << ", " << change.name;
+                    EXPECT_LT(drawn * 4, screenPixels) << where << ", " << change.name << ": "
+                                                       << renderer->ChangedBoxesLastFrame() << " boxes";
+                }
             }
         }
     }
     // A texture that goes may have its id taken by a new one: the next frame is drawn whole.
     platform::Image image{2, 2, std::vector<uint8_t>(16, 255)};
     renderer->DestroyTexture(renderer->CreateTexture(image));
-    DrawAndReadWindow(table, false);
+    DrawAndReadWindow(table);
     EXPECT_EQ(renderer->PixelsDrawnLastFrame(), screenPixels);
-    window->SwapBuffers();
 }
 
 // Held upside down and blue first (desktop GL), the kept layer still gives
