@@ -598,18 +598,21 @@ bool GlRenderer::DrawChangedParts(GLuint framebuffer, const platform::DrawList& 
     int64_t area = 0;
     for (const PixelBox& box : boxes) area += box.Area();
     if (area * 2 >= static_cast<int64_t>(screen.x * screen.y)) return false;
+    // The boxes do not overlap: the layer goes back into all of them first
+    // (one binding of the two targets for all the copies), then each is drawn.
+    if (!uiClear) {
+        glDisable(GL_SCISSOR_TEST);  // a blit is scissored too
+        for (const PixelBox& box : boxes) stillTarget.CopyPartInto(framebuffer, box.x0, box.y0, box.x1, box.y1);
+    }
+    BeginPass(framebuffer, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
     for (const PixelBox& box : boxes) {
         drawOnly = &box;
         if (uiClear) {
-            BeginPass(framebuffer, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
             ClearRectangle({static_cast<float>(box.x0), static_cast<float>(box.y0), static_cast<float>(box.x1 - box.x0),
                             static_cast<float>(box.y1 - box.y0)},
                            {}, *uiClear);
             if (firstUi == 2) ClearRectangle(list.ui[1].rect, list.ui[1].clip, BlendedOver(list.ui[1].color, *uiClear));
         } else {
-            glDisable(GL_SCISSOR_TEST);  // a blit is scissored too
-            stillTarget.CopyPartInto(framebuffer, box.x0, box.y0, box.x1, box.y1);
-            BeginPass(framebuffer, static_cast<int>(screen.x), static_cast<int>(screen.y), nullptr);
             glEnable(GL_SCISSOR_TEST);
             glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
             DrawWorld(list, vp, Layer::moving);

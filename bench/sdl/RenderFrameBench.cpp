@@ -48,17 +48,27 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         p.window->SwapBuffers();
     }
     glFinish();
+    // Argument 1: the balls roll a little each frame (the frame is drawn
+    // again where they were and are); 0: the same frame again (its copy only).
+    const bool rolling = state.range(0) == 1;
+    float step = 0.02f;
     for (auto _ : state) {
+        if (rolling) {
+            step = -step;
+            for (auto& mesh : showcase.list.meshes)
+                if (mesh.mesh == platform::MeshKind::sphere) mesh.model.m[12] += step;
+        }
         p.renderer->Render(showcase.list);
         p.window->SwapBuffers();
         glFinish();  // count the rasterisation, not just the queued commands
     }
+    state.counters["pixels_drawn"] = static_cast<double>(p.renderer->PixelsDrawnLastFrame());
     state.counters["draw_calls"] = p.renderer->DrawCallsLastFrame();
     state.counters["msaa"] = p.renderer->MsaaSamples();
     state.counters["to_window"] = p.renderer->DrawsToWindow() ? 1 : 0;  // no offscreen target, no blit
     state.counters["width"] = p.window->ScreenSize().x;
 }
-BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ShowcaseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Hands out texture ids without drawing, for building draw lists alone.
 class IdRenderer : public platform::Renderer {
