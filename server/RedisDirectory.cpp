@@ -328,15 +328,21 @@ void RedisDirectory::PublishRoom(uint64_t roomId, const OwnRoom& room) {
     const std::string member = Member(roomId);
     Reply index = Command(redis_, {"SADD", Key("rooms:" + settings_.nodeId), room.lobbyKey + "\t" + member});
     if (IsError(index)) return Drop();
-    if (room.freeSeats > 0) {
-        Reply listed = Command(redis_, {"EVAL", kSeatsScript, "0", member, room.lobbyKey, std::to_string(room.freeSeats),
-                                        std::to_string(room.createdMicros)});
-        if (IsError(listed)) Drop();
-    } else {
-        Command(redis_, {"ZREM", Key("lobby:" + room.lobbyKey), member});
-        Command(redis_, {"HDEL", Key("seats"), member});
-        Command(redis_, {"DEL", Key("held:" + member)});
-    }
+    if (room.freeSeats > 0) ListSeats(member, room);
+    else Unlist(member, room.lobbyKey);
+}
+
+void RedisDirectory::ListSeats(const std::string& member, const OwnRoom& room) {
+    Reply listed = Command(redis_, {"EVAL", kSeatsScript, "0", member, room.lobbyKey, std::to_string(room.freeSeats),
+                                    std::to_string(room.createdMicros)});
+    if (IsError(listed)) Drop();
+}
+
+bool RedisDirectory::Unlist(const std::string& member, const std::string& lobbyKey) {
+    Reply listed = Command(redis_, {"ZREM", Key("lobby:" + lobbyKey), member});
+    Reply seats = Command(redis_, {"HDEL", Key("seats"), member});
+    Command(redis_, {"DEL", Key("held:" + member)});
+    return listed && seats;
 }
 
 void RedisDirectory::Heartbeat() {
@@ -362,7 +368,7 @@ void RedisDirectory::Heartbeat() {
     }
     // Seats reserved in this node's waiting rooms and never claimed come back to the list.
     for (const auto& [id, room] : rooms_)
-        if (room.freeSeats > 0) PublishRoom(id, room);
+        if (room.freeSeats > 0) ListSeats(Member(id), room);
     if (redis_ == nullptr) return CountOnLoop("heartbeat", true);
     std::map<std::string, int32_t> global;
     for (size_t i = 0; i + 1 < totals->elements; i += 2)
@@ -406,11 +412,9 @@ void RedisDirectory::RemoveRoom(uint64_t roomId) {
         rooms_.erase(found);
         if (!EnsureConnected()) return CountOnLoop("remove room", true);
         const std::string member = Member(roomId);
-        Reply a = Command(redis_, {"ZREM", Key("lobby:" + room.lobbyKey), member});
-        Reply b = Command(redis_, {"HDEL", Key("seats"), member});
-        Command(redis_, {"DEL", Key("held:" + member)});
-        Reply c = Command(redis_, {"SREM", Key("rooms:" + settings_.nodeId), room.lobbyKey + "\t" + member});
-        if (!a || !b || !c) Drop();
+        bool unlisted = Unlist(member, room.lobbyKey);
+        Reply index = Command(redis_, {"SREM", Key("rooms:" + settings_.nodeId), room.lobbyKey + "\t" + member});
+        if (!unlisted || !index) Drop();
         CountOnLoop("remove room", redis_ == nullptr);
     });
 }

@@ -89,7 +89,12 @@ private:
     void Drop();
     void Heartbeat();
     void RegisterEverything();
+    // Indexes a room of this node, and lists its free seats or takes it off the list.
     void PublishRoom(uint64_t roomId, const OwnRoom& room);
+    // Lists a room's free seats less its unclaimed reservations (kSeatsScript).
+    void ListSeats(const std::string& member, const OwnRoom& room);
+    // Takes a room off its lobby's list, its seat count and its reservations; false on a lost connection.
+    bool Unlist(const std::string& member, const std::string& lobbyKey);
     void CountOnLoop(const std::string& operation, bool failed);
     std::string Member(uint64_t roomId) const;
     std::string Key(const std::string& suffix) const { return "pool:" + suffix; }

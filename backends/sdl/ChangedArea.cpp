@@ -52,6 +52,11 @@ PixelBox PixelBox::Within(const PixelBox& o) const {
     return box.Empty() ? PixelBox{} : box;
 }
 
+PixelBox ScissorOf(const platform::Rect& clip) {
+    int x = static_cast<int>(std::floor(clip.x)), y = static_cast<int>(std::floor(clip.y));
+    return {x, y, x + static_cast<int>(std::ceil(clip.width)), y + static_cast<int>(std::ceil(clip.height))};
+}
+
 PixelBox ChangedArea::Around(float x0, float y0, float x1, float y1, Vector2 screen, const platform::Rect& clip) {
     if (!(x1 >= x0 && y1 >= y0)) return {};  // nothing, or not a number
     PixelBox box{static_cast<int>(std::floor(std::max(x0 - kPad, -1.0f))),
@@ -59,11 +64,7 @@ PixelBox ChangedArea::Around(float x0, float y0, float x1, float y1, Vector2 scr
                  static_cast<int>(std::ceil(std::min(x1 + kPad, screen.x + 1))),
                  static_cast<int>(std::ceil(std::min(y1 + kPad, screen.y + 1)))};
     box = box.Within({0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)});
-    if (clip.width > 0 && clip.height > 0) {
-        // As the renderer scissors a clip: from its floor, its size rounded up.
-        int cx = static_cast<int>(std::floor(clip.x)), cy = static_cast<int>(std::floor(clip.y));
-        box = box.Within({cx, cy, cx + static_cast<int>(std::ceil(clip.width)), cy + static_cast<int>(std::ceil(clip.height))});
-    }
+    if (clip.width > 0 && clip.height > 0) box = box.Within(ScissorOf(clip));
     return box;
 }
 

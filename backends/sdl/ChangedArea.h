@@ -32,6 +32,10 @@ struct PixelBox {
     bool operator==(const PixelBox&) const = default;
 };
 
+// The pixels a UI clip lets through, as the renderer scissors it: from its
+// corner's floor, its size rounded up. Only for a clip that is set (width and height above 0).
+PixelBox ScissorOf(const platform::Rect& clip);
+
 class ChangedArea {
 public:
     // The box a text draw's glyphs cover (the renderer lays the text out).

@@ -434,20 +434,13 @@ void GlRenderer::Render(const platform::DrawList& list) {
     if (width <= 0 || height <= 0) return;
     // A window that does not keep its pixels gets a copy of the renderer's own
     // frame, which does, drawn again only where it changed.
-    bool ownFrame = drawToWindow && !windowKeepsPixels && keepStill && changedPartsOnly;
-    if (ownFrame) {
-        if (frameTarget.Ensure(width, height, 0, depthFormat)) {
-            DrawFrame(list, frameTarget.fbo, width, height);
+    bool ownFrame = drawToWindow && !windowKeepsPixels && keepStill && changedPartsOnly &&
+                    frameTarget.Ensure(width, height, 0, depthFormat);
+    if (drawToWindow && DrawFrame(list, ownFrame ? frameTarget.fbo : 0, width, height)) {
+        if (ownFrame) {
             frameTarget.CopyInto(0, false);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            lastList = list;
-            frameWidth = width;
-            frameHeight = height;
-            hasFrame = true;
-            return;
         }
-    }
-    if (drawToWindow && DrawFrame(list, 0, width, height)) {
         lastList = list;
         frameWidth = width;
         frameHeight = height;
@@ -510,8 +503,11 @@ bool GlRenderer::DrawFrame(const platform::DrawList& list, GLuint framebuffer, i
                                  height == frameHeight && lastList.camera == list.camera
                              ? windowHolds
                              : WindowPicture::unknown;
-    if (intoWindow) windowHolds = WindowPicture::unknown;
-    if (intoWindow) pixelsDrawn = int64_t(width) * height, changedBoxes = 0;
+    if (intoWindow) {
+        windowHolds = WindowPicture::unknown;
+        pixelsDrawn = int64_t(width) * height;
+        changedBoxes = 0;
+    }
     ViewProjection vp = CameraMatrix(list.camera, size.x / size.y);
     // Only without multisampling: GLES cannot blit into a multisampled target,
     // and a device that multisamples draws the table cheaply anyway.
@@ -794,39 +790,22 @@ void GlRenderer::ApplyClip(const platform::UiDraw& d) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    PixelBox box;
-    if (clipped) {
-        box.x0 = static_cast<int>(std::floor(d.clip.x));
-        box.y0 = static_cast<int>(std::floor(d.clip.y));
-        box.x1 = box.x0 + static_cast<int>(std::ceil(d.clip.width));
-        box.y1 = box.y0 + static_cast<int>(std::ceil(d.clip.height));
-        if (drawOnly) box = box.Within(*drawOnly);
-    } else {
-        box = *drawOnly;
-    }
+    PixelBox box = !clipped ? *drawOnly : drawOnly ? ScissorOf(d.clip).Within(*drawOnly) : ScissorOf(d.clip);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(box.x0, box.y0, std::max(box.x1 - box.x0, 0), std::max(box.y1 - box.y0, 0));
+    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);  // Within leaves an empty box 0 by 0
 }
 
 // An opaque plain rectangle (a backdrop, a bar, a panel's inside) as a
 // scissored clear: the rasteriser fills it without running a shader for each
 // pixel. The pixels are those whose centres the rectangle covers, as for a quad.
 void GlRenderer::ClearRectangle(const platform::Rect& r, const platform::Rect& clip, Color color) {
-    int x0 = static_cast<int>(std::ceil(r.x - 0.5f)), x1 = static_cast<int>(std::ceil(r.x + r.width - 0.5f));
-    int y0 = static_cast<int>(std::ceil(r.y - 0.5f)), y1 = static_cast<int>(std::ceil(r.y + r.height - 0.5f));
-    if (clip.width > 0 && clip.height > 0) {
-        x0 = std::max(x0, static_cast<int>(std::floor(clip.x)));
-        y0 = std::max(y0, static_cast<int>(std::floor(clip.y)));
-        x1 = std::min(x1, static_cast<int>(std::floor(clip.x)) + static_cast<int>(std::ceil(clip.width)));
-        y1 = std::min(y1, static_cast<int>(std::floor(clip.y)) + static_cast<int>(std::ceil(clip.height)));
-    }
-    if (drawOnly) {
-        x0 = std::max(x0, drawOnly->x0), y0 = std::max(y0, drawOnly->y0);
-        x1 = std::min(x1, drawOnly->x1), y1 = std::min(y1, drawOnly->y1);
-    }
-    if (x1 <= x0 || y1 <= y0) return;
+    PixelBox box{static_cast<int>(std::ceil(r.x - 0.5f)), static_cast<int>(std::ceil(r.y - 0.5f)),
+                 static_cast<int>(std::ceil(r.x + r.width - 0.5f)), static_cast<int>(std::ceil(r.y + r.height - 0.5f))};
+    if (clip.width > 0 && clip.height > 0) box = box.Within(ScissorOf(clip));
+    if (drawOnly) box = box.Within(*drawOnly);
+    if (box.Empty()) return;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     glClearColor(color.r, color.g, color.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ++drawCalls;

@@ -113,7 +113,6 @@ public:
     // starts (its platform says so): frames are then drawn straight into it,
     // again only where they changed, rather than into the kept frame.
     void SetWindowKeepsPixels(bool keeps);
-    bool WindowKeepsPixels() const { return windowKeepsPixels; }
     // Pixels the last frame drew (into the window or the kept frame): all of
     // them, or its changed boxes'; the kept frame's copy into the window aside.
     int64_t PixelsDrawnLastFrame() const { return pixelsDrawn; }

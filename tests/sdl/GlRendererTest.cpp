@@ -369,9 +369,9 @@ TEST_F(GlRendererTest, KeptStillLayerLooksLikeTheWholeFrameAndIsDrawnOnce) {
 
 // A frame is drawn again only where it changed, into a window that keeps its
 // pixels or into the renderer's own kept frame, and the window shows what the
-// frame drawn whole shows: on the table balls
-// roll, one drops and the aim guide goes; on the table and on a menu (UI
-// only, over a backdrop and a band) a name grows and a button moves; and back.
+// frame drawn whole shows: on the table balls roll, one drops and the aim
+// guide goes; on the table and on a menu (UI only, over a backdrop and a
+// band) a name grows and a button moves; and back.
 TEST_F(GlRendererTest, WindowThatKeepsItsPixelsIsDrawnAgainOnlyWhereTheFrameChanged) {
     if (renderer->MsaaSamples() > 0) GTEST_SKIP() << "the still layer is kept only without multisampling";
     assets::Showcase showcase = assets::BuildShowcase(*library, Screen());
